@@ -1,0 +1,118 @@
+#include "console/integer_input.h"
+
+#include "console/io_result.h"
+
+namespace randtable {
+namespace {
+
+constexpr std::uint8_t CtrlZ = 26;
+constexpr std::uint8_t CR = 13;
+constexpr std::uint8_t LF = 10;
+constexpr std::int32_t TokenCapacity = 255;
+
+// The one mode value besides ModeOutput that counts as "open for output" when reading.
+constexpr std::int32_t ModeAppendOutput = 0xD7B4;
+
+bool UsedUp(const TextChannel& f) { return f.bufPos >= f.bufEnd; }
+
+std::uint8_t Current(const TextChannel& f) { return f.buffer[f.bufPos]; }
+
+bool AtCtrlZ(const TextChannel& f) { return CtrlZMarksEOF && Current(f) == CtrlZ; }
+
+// No input at the read position: the buffer is used up or a Ctrl-Z stands there.
+bool AtEnd(const TextChannel& f) { return UsedUp(f) || AtCtrlZ(f); }
+
+bool IsBlank(std::uint8_t byte) { return byte <= ' ' && !(CtrlZMarksEOF && byte == CtrlZ); }
+
+void Refill(TextChannel& f) { f.inOutFunc(f); }
+
+// Takes the byte at the read position, refilling at once when that used the buffer up.
+void Take(TextChannel& f) {
+  ++f.bufPos;
+  if (UsedUp(f)) Refill(f);
+}
+
+void EndOfInput(TextChannel& f) {
+  if (f.flushFunc != nullptr) f.flushFunc(f);
+}
+
+}  // namespace
+
+bool CheckRead(TextChannel& f) {
+  if (InOutRes != 0) return false;
+  switch (f.mode) {
+    case ModeInput:
+      if (UsedUp(f)) Refill(f);
+      return true;
+    case ModeOutput:
+    case ModeAppendOutput:
+      InOutRes = 104;
+      return false;
+    default:
+      InOutRes = 103;
+      return false;
+  }
+}
+
+bool NextChar(TextChannel& f, NumberToken& text, std::int32_t capacity) {
+  if (AtEnd(f)) return false;
+  if (text.length < capacity) text.bytes[text.length++] = static_cast<char>(Current(f));
+  Take(f);
+  return true;
+}
+
+bool IgnoreSpaces(TextChannel& f) {
+  if (AtEnd(f)) return false;
+  while (IsBlank(Current(f))) {
+    Take(f);
+    if (AtEnd(f)) break;
+  }
+  return true;
+}
+
+void ReadNumeric(TextChannel& f, NumberToken& token, std::int32_t capacity) {
+  for (;;) {
+    if (!NextChar(f, token, capacity) || token.length >= capacity) return;
+    if (UsedUp(f) || Current(f) <= ' ') return;
+  }
+}
+
+void ReadInteger(TextChannel& f, std::int32_t& destination) {
+  destination = 0;
+  if (!CheckRead(f)) return;
+  NumberToken token;
+  token.length = 0;
+  if (IgnoreSpaces(f) && !AtEnd(f)) ReadNumeric(f, token, TokenCapacity);
+  if (token.length == 0) return;
+  std::int32_t code = 0;
+  destination = ValSigned(token, code);
+  if (code != 0) InOutRes = 106;
+}
+
+void ReadLineEnd(TextChannel& f) {
+  if (!CheckRead(f)) return;
+  if (UsedUp(f)) {
+    EndOfInput(f);
+    return;
+  }
+  for (;;) {
+    if (AtCtrlZ(f)) return;
+    const std::uint8_t taken = Current(f);
+    ++f.bufPos;
+    if (taken == LF) return;
+    if (UsedUp(f)) {
+      Refill(f);
+      if (UsedUp(f)) {
+        EndOfInput(f);
+        return;
+      }
+    }
+    if (AtCtrlZ(f)) return;
+    if (taken == CR) {
+      if (Current(f) == LF) ++f.bufPos;
+      return;
+    }
+  }
+}
+
+}  // namespace randtable

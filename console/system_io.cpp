@@ -1,0 +1,41 @@
+#include "console/system_io.h"
+
+#include "console/io_result.h"
+
+namespace randtable {
+namespace {
+
+// The system's code for a read from a pipe whose writing end has been closed.
+constexpr std::uint32_t BrokenPipe = 109;
+
+}  // namespace
+
+bool Do_IsDevice(Handle handle) { return platform::SysIsCharDevice(handle); }
+
+std::int32_t Do_Write(Handle handle, const void* bytes, std::int32_t count) {
+  std::int32_t written = 0;
+  if (!platform::SysWrite(handle, bytes, count, written)) {
+    Errno = platform::SysLastError();
+    Errno2InOutRes();
+  }
+  return written;
+}
+
+std::int32_t Do_Read(Handle handle, void* buffer, std::int32_t capacity) {
+  std::int32_t count = 0;
+  if (!platform::SysRead(handle, buffer, capacity, count)) {
+    Errno = platform::SysLastError();
+    if (Errno == BrokenPipe) {
+      Errno = 0;
+    } else {
+      Errno2InOutRes();
+    }
+  }
+  return count;
+}
+
+void Do_Close(Handle handle) {
+  if (!Do_IsDevice(handle)) platform::SysClose(handle);
+}
+
+}  // namespace randtable

@@ -1,0 +1,80 @@
+#include "console/text_channel.h"
+
+#include "console/io_result.h"
+
+namespace randtable {
+
+constinit TextChannel Input{};
+constinit TextChannel Output{};
+constinit TextChannel ErrOutput{};
+constinit TextChannel StdOut{};
+constinit TextChannel StdErr{};
+
+Handle StdInputHandle = 0;
+Handle StdOutputHandle = 0;
+Handle StdErrorHandle = 0;
+
+bool IsConsole = false;
+
+namespace {
+
+ShortString<3> LineEndOf(std::int32_t style) {
+  switch (style) {
+    case 0:
+      return {1, {'\n'}};
+    case 2:
+      return {1, {'\r'}};
+    default:
+      return {2, {'\r', '\n'}};
+  }
+}
+
+}  // namespace
+
+void OpenStdIO(TextChannel& f, std::int32_t mode, Handle handle) {
+  f = TextChannel{};
+  f.handle = UnusedHandle;
+  f.mode = ModeClosed;
+  f.bufSize = TextBufferSize;
+  f.lineEnd = LineEndOf(DefaultTextLineBreakStyle);
+  f.handle = handle;
+  f.mode = mode;
+  f.closeFunc = FileCloseFunc;
+  if (mode == ModeInput) {
+    f.inOutFunc = FileReadFunc;
+  } else if (mode == ModeOutput) {
+    f.inOutFunc = FileWriteFunc;
+    if (Do_IsDevice(handle)) f.flushFunc = FileWriteFunc;
+  }
+}
+
+void SysInitStdIO() {
+  StdInputHandle = platform::SysStdHandle(platform::StdHandleKind::Input);
+  StdOutputHandle = platform::SysStdHandle(platform::StdHandleKind::Output);
+  StdErrorHandle = platform::SysStdHandle(platform::StdHandleKind::Error);
+  // The binding of a console process; IsConsole is always true here.
+  OpenStdIO(Input, ModeInput, StdInputHandle);
+  OpenStdIO(Output, ModeOutput, StdOutputHandle);
+  OpenStdIO(ErrOutput, ModeOutput, StdErrorHandle);
+  OpenStdIO(StdOut, ModeOutput, StdOutputHandle);
+  OpenStdIO(StdErr, ModeOutput, StdErrorHandle);
+}
+
+void FileWriteFunc(TextChannel& f) {
+  if (f.bufPos == 0) return;
+  if (Do_Write(f.handle, f.buffer, f.bufPos) != f.bufPos) InOutRes = 101;
+  // Bytes that did not reach the handle are dropped: the channel stays usable.
+  f.bufPos = 0;
+}
+
+void FileReadFunc(TextChannel& f) {
+  f.bufEnd = Do_Read(f.handle, f.buffer, f.bufSize);
+  f.bufPos = 0;
+}
+
+void FileCloseFunc(TextChannel& f) {
+  Do_Close(f.handle);
+  f.handle = UnusedHandle;
+}
+
+}  // namespace randtable

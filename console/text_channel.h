@@ -1,0 +1,64 @@
+// Buffered text channels on the standard handles.
+#pragma once
+
+#include <cstdint>
+
+#include "console/short_string.h"
+#include "console/system_io.h"
+
+namespace randtable {
+
+inline constexpr std::int32_t ModeClosed = 0xD7B0;
+inline constexpr std::int32_t ModeInput = 0xD7B1;
+inline constexpr std::int32_t ModeOutput = 0xD7B2;
+inline constexpr std::int32_t ModeInOut = 0xD7B3;  // never given to a text channel
+
+inline constexpr std::int32_t TextBufferSize = 256;
+inline constexpr Handle UnusedHandle = 0xFFFFFFFF;
+
+// Line ends are made from this when a channel is bound: 0 LF, 1 CR LF, 2 CR.
+inline constexpr std::int32_t DefaultTextLineBreakStyle = 1;
+
+struct TextChannel;
+
+// Moves a channel's buffer to or from its handle; reports failure only through InOutRes.
+using ChannelFunc = void (*)(TextChannel&);
+
+struct TextChannel {
+  Handle handle;
+  std::int32_t mode;
+  std::int32_t bufSize;
+  std::int32_t bufPos;  // output: bytes waiting; input: next byte to hand out
+  std::int32_t bufEnd;  // input: bytes the last refill delivered
+  std::uint8_t buffer[TextBufferSize];
+  ChannelFunc inOutFunc;  // FileWriteFunc for output, FileReadFunc for input
+  ChannelFunc flushFunc;  // FileWriteFunc on a character device, else none
+  ChannelFunc closeFunc;
+  ShortString<3> lineEnd;
+};
+
+// The standard channels: all zero bytes until SysInitStdIO binds them.
+extern TextChannel Input;
+extern TextChannel Output;
+extern TextChannel ErrOutput;
+extern TextChannel StdOut;
+extern TextChannel StdErr;
+
+extern Handle StdInputHandle;
+extern Handle StdOutputHandle;
+extern Handle StdErrorHandle;
+
+// True when the process started as a console process; set by the entry code.
+extern bool IsConsole;
+
+// Fetches the standard handles and binds the five standard channels.
+void SysInitStdIO();
+
+// Binds one channel to a handle in ModeInput or ModeOutput, deciding its flush policy.
+void OpenStdIO(TextChannel& f, std::int32_t mode, Handle handle);
+
+void FileWriteFunc(TextChannel& f);
+void FileReadFunc(TextChannel& f);
+void FileCloseFunc(TextChannel& f);
+
+}  // namespace randtable

@@ -1,0 +1,83 @@
+// Reads and writes on Linux file descriptors, blocking as a console does: interrupted calls are
+// retried and a non-blocking descriptor is waited on with poll.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/platform.h"
+
+namespace randtable::platform {
+namespace {
+
+std::uint32_t lastError = 0;
+
+// errno in the system codes that the I/O result mapping expects.
+std::uint32_t TranslateErrno(int error) {
+  switch (error) {
+    case EBADF:
+      return 6;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return 5;
+    case EROFS:
+      return 19;
+    case ENOSPC:
+      return 112;
+    default:
+      return 31;
+  }
+}
+
+// After EINTR or EAGAIN the call is to be made again; after EAGAIN, once the fd is ready.
+bool ShouldRetry(int fd, short events) {
+  if (errno == EINTR) return true;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  pollfd waitFor{fd, events, 0};
+  while (poll(&waitFor, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
+  const int fd = static_cast<int>(handle);
+  for (;;) {
+    const ssize_t got = read(fd, buffer, static_cast<size_t>(capacity));
+    if (got >= 0) {
+      count = static_cast<std::int32_t>(got);
+      return true;
+    }
+    if (!ShouldRetry(fd, POLLIN)) break;
+  }
+  lastError = TranslateErrno(errno);
+  count = 0;
+  return false;
+}
+
+bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t& written) {
+  const int fd = static_cast<int>(handle);
+  const auto* next = static_cast<const char*>(bytes);
+  written = 0;
+  while (written < count) {
+    const ssize_t put = write(fd, next + written, static_cast<size_t>(count - written));
+    if (put > 0) {
+      written += static_cast<std::int32_t>(put);
+    } else if (put < 0 && ShouldRetry(fd, POLLOUT)) {
+      continue;
+    } else {
+      lastError = put < 0 ? TranslateErrno(errno) : TranslateErrno(EIO);
+      return false;
+    }
+  }
+  return true;
+}
+
+void SysClose(Handle handle) { close(static_cast<int>(handle)); }
+
+std::uint32_t SysLastError() { return lastError; }
+
+}  // namespace randtable::platform

@@ -1,0 +1,21 @@
+// Process-wide settings, the program image and the end of the process on Linux.
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+// The ELF header of this image, placed by the linker at the image's load address.
+extern "C" const char __ehdr_start __attribute__((visibility("hidden")));
+
+namespace randtable::platform {
+
+void SysInitProcess() {
+  // A write to a pipe without reader then fails with EPIPE like any other failed write.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+CodeAddress SysImageBase() { return reinterpret_cast<CodeAddress>(&__ehdr_start); }
+
+void SysExitProcess(std::uint32_t exitCode) { _exit(static_cast<int>(exitCode)); }
+
+}  // namespace randtable::platform

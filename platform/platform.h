@@ -1,0 +1,65 @@
+// The narrow seam between randtable and the operating system. Everything above platform/ reaches
+// the system only through these calls; each system has one set of files that implements them.
+#pragma once
+
+#include <cstdint>
+
+namespace randtable::platform {
+
+// A system handle as the channels keep it: 32 bits wide.
+using Handle = std::uint32_t;
+
+// A code address in the running image.
+using CodeAddress = std::uintptr_t;
+
+enum class StdHandleKind { Input, Output, Error };
+
+// Process-wide settings made once before anything else runs.
+void SysInitProcess();
+
+// The standard handle of the given kind, taken unchanged; no failure is tested.
+Handle SysStdHandle(StdHandleKind kind);
+
+// True when the handle is a character device (a console or terminal, the null device).
+bool SysIsCharDevice(Handle handle);
+
+// One system read of at most `capacity` bytes; `count` gets the number read (0 at end of input).
+// On failure returns false with `count` 0; SysLastError() then tells why.
+bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count);
+
+// One system write of all `count` bytes; `written` gets the number written. On failure returns
+// false; SysLastError() then tells why.
+bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t& written);
+
+// Releases a handle.
+void SysClose(Handle handle);
+
+// The system error code of the last failed SysRead or SysWrite, in the codes of the program's
+// home system (6 invalid handle, 5 access denied, 19 to 31 device errors, 112 disk full).
+std::uint32_t SysLastError();
+
+// The system's millisecond tick count, low 32 bits.
+std::uint32_t SysTickCount();
+
+// Called on a processor fault with a run-time error number (200 for an integer division by zero)
+// and the code address of the fault. It does not return.
+using FaultHandler = void (*)(std::int32_t errorNumber, CodeAddress address);
+
+// Registers the process-wide processor-fault handler; nullptr withdraws it.
+void SysSetFaultHandler(FaultHandler handler);
+
+// Runs body(context) with memory faults caught: a fault while it runs goes to the fault handler
+// (if one is registered), which leaves through SysLeaveGuarded. Returns false when a fault ended
+// the body, true when it returned by itself.
+bool SysRunGuarded(void (*body)(void*), void* context);
+
+// Ends the innermost SysRunGuarded at once, which then returns false.
+[[noreturn]] void SysLeaveGuarded();
+
+// The load address of the program image: code addresses are reported as offsets from it.
+CodeAddress SysImageBase();
+
+// Ends the process with the exit code.
+[[noreturn]] void SysExitProcess(std::uint32_t exitCode);
+
+}  // namespace randtable::platform

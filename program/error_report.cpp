@@ -1,0 +1,90 @@
+#include "program/error_report.h"
+
+#include "console/text_output.h"
+
+namespace randtable {
+namespace {
+
+constexpr char HexTbl[] = "0123456789ABCDEF";
+constexpr std::int32_t WalkLimit = 256;
+
+struct Walk {
+  TextChannel* channel;
+  const FrameRecord* frame;
+};
+
+void WalkFrames(void* context) {
+  const Walk& walk = *static_cast<const Walk*>(context);
+  TextChannel& f = *walk.channel;
+  const FrameRecord* frame = walk.frame;
+  auto previous = reinterpret_cast<std::uintptr_t>(frame) - 1;
+  std::int32_t count = 0;
+  const bool device = Do_IsDevice(f.handle);
+  // Records lie at rising addresses: a caller's record above its callee's.
+  while (reinterpret_cast<std::uintptr_t>(frame) > previous) {
+    const CodeAddress address = get_caller_addr(frame);
+    const FrameRecord* const link = get_caller_frame(frame);
+    if (address == 0) return;
+    WriteText(0, f, SysBackTraceStr(address));
+    WriteLineEnd(f);
+    if (link == nullptr) return;
+    ++count;
+    if ((count > max_frame_dump && device) || count > WalkLimit) return;
+    previous = reinterpret_cast<std::uintptr_t>(frame);
+    frame = link;
+  }
+}
+
+}  // namespace
+
+AddressText HexStr(std::uint32_t address) {
+  AddressText text;
+  text.length = 8;
+  for (std::int32_t position = 7; position >= 0; --position) {
+    text.bytes[position] = HexTbl[address & 0xFU];
+    address >>= 4;
+  }
+  return text;
+}
+
+std::uint32_t ReportedAddress(CodeAddress address) {
+  return static_cast<std::uint32_t>(address - platform::SysImageBase());
+}
+
+BackTraceLine SysBackTraceStr(CodeAddress address) {
+  const AddressText digits = HexStr(ReportedAddress(address));
+  BackTraceLine line;
+  line.length = 11;
+  line.bytes[0] = ' ';
+  line.bytes[1] = ' ';
+  line.bytes[2] = '$';
+  for (std::int32_t i = 0; i < 8; ++i) line.bytes[3 + i] = digits.bytes[i];
+  return line;
+}
+
+void dump_stack(TextChannel& f, const FrameRecord* frame) {
+  Walk walk{&f, frame};
+  StackWalkRunning = true;
+  platform::SysRunGuarded(WalkFrames, &walk);
+  StackWalkRunning = false;
+}
+
+void WriteRuntimeErrorReport() {
+  if (ErrorAddr == 0) return;
+  // The walk may record a fault of its own: the first two lines name the error as raised.
+  const std::uint16_t code = ErrorCode;
+  const CodeAddress address = ErrorAddr;
+  const FrameRecord* const base = ErrorBase;
+  WriteText(0, StdOut, "Runtime error ");
+  WriteUnsigned(0, StdOut, code);
+  WriteText(0, StdOut, " at $");
+  WriteText(0, StdOut, HexStr(ReportedAddress(address)));
+  WriteLineEnd(StdOut);
+  WriteText(0, StdOut, SysBackTraceStr(address));
+  WriteLineEnd(StdOut);
+  dump_stack(StdOut, base);
+  WriteText(0, StdOut, "");
+  WriteLineEnd(StdOut);
+}
+
+}  // namespace randtable

@@ -1,0 +1,16 @@
+// The entry code of randtable.
+#include "console/text_channel.h"
+#include "program/exit_sequence.h"
+#include "program/program_run.h"
+#include "program/run_time_error.h"
+
+int main() {
+  using namespace randtable;
+  IsConsole = true;
+  platform::SysInitProcess();
+  install_exception_handlers();
+  // The main routine's record links to none: the chain of frame records ends there.
+  CurrentFrame = nullptr;
+  ProgramRun();
+  return 0;
+}

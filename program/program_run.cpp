@@ -1,0 +1,37 @@
+#include "program/program_run.h"
+
+#include "console/io_result.h"
+#include "console/text_channel.h"
+#include "program/dialogue.h"
+#include "program/exit_sequence.h"
+#include "program/number_table.h"
+#include "program/run_time_error.h"
+
+namespace randtable {
+
+std::int16_t i = 0;
+std::int16_t total = 0;
+std::int16_t line = 0;
+std::int16_t number = 0;
+std::int16_t lower = 0;
+std::int16_t upper = 0;
+
+void InitializeUnits() {
+  SysInitStdIO();
+  InOutRes = 0;
+  Errno = 0;
+}
+
+__attribute__((noinline)) void ProgramRun() {
+  // The main routine's frame record: the link the entry code left (none) and the return address
+  // into the entry code.
+  const FrameRecord frame{CurrentFrame,
+                          reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
+  CurrentFrame = &frame;
+  InitializeUnits();
+  Dialogue();
+  NumberTable();
+  Do_Exit();
+}
+
+}  // namespace randtable

@@ -1,0 +1,58 @@
+// Run-time errors: the I/O check, the error state, frame records and the end of the program.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace randtable {
+
+using platform::CodeAddress;
+
+// A frame record: the link to the caller's record and the return address into the caller. The
+// main routine and IOCheck keep one while they run; the chain ends at the main routine's record.
+struct FrameRecord {
+  const FrameRecord* link;
+  CodeAddress returnAddress;
+};
+
+// The record of the routine that runs now; the entry code sets it to none before the main routine.
+extern const FrameRecord* CurrentFrame;
+
+// A record's link and return address; none (0) for no record.
+const FrameRecord* get_caller_frame(const FrameRecord* record);
+CodeAddress get_caller_addr(const FrameRecord* record);
+
+// The run-time error state. A report is due exactly when ErrorAddr is set.
+extern std::uint16_t ErrorCode;
+extern CodeAddress ErrorAddr;
+extern const FrameRecord* ErrorBase;
+
+// True while the report's stack walk runs: a fault then returns to the walk's guard.
+extern bool StackWalkRunning;
+
+// The process's exit code; only Halt sets it.
+extern std::uint32_t operatingsystem_result;
+
+// After every console operation: raises the run-time error InOutRes holds, if any.
+void IOCheck();
+
+[[noreturn]] void HandleErrorFrame(std::int32_t errorNumber, const FrameRecord* frame);
+[[noreturn]] void HandleErrorAddrFrame(std::int32_t errorNumber, CodeAddress address,
+                                       const FrameRecord* frame);
+
+// The 32-bit signed remainder; a divisor of 0 raises run-time error 200 at the caller's point.
+std::int32_t CheckedRemainder(std::int32_t dividend, std::int32_t divisor);
+
+// Sets the exit code and runs the exit sequence.
+[[noreturn]] void Halt(std::uint8_t exitCode);
+
+}  // namespace randtable
+
+// IOCheck at a call site. The marker instruction after the call is the point that the error
+// report names, and it belongs to this source line, so addr2line shows the line of the check.
+#define IO_CHECK()             \
+  do {                         \
+    ::randtable::IOCheck();    \
+    asm volatile("nop");       \
+  } while (false)

@@ -1,0 +1,61 @@
+#include "random/mt19937.h"
+
+namespace randtable {
+namespace {
+
+constexpr std::int32_t N = MTStateSize;
+constexpr std::int32_t M = 397;
+constexpr std::uint32_t UpperMask = 0x80000000U;
+constexpr std::uint32_t LowerMask = 0x7FFFFFFFU;
+constexpr std::uint32_t mag01[2] = {0x00000000U, 0x9908B0DFU};
+constexpr std::uint32_t SeedMultiplier = 1812433253U;
+constexpr std::int32_t NotSeeded = N + 1;
+
+std::uint32_t Twisted(std::uint32_t word, std::uint32_t next, std::uint32_t middle) {
+  const std::uint32_t y = (word & UpperMask) | (next & LowerMask);
+  return middle ^ (y >> 1) ^ mag01[y & 1U];
+}
+
+// A new block in place: the later steps read words the earlier ones have already replaced.
+void Twist() {
+  std::int32_t kk = 0;
+  for (; kk < N - M; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + M]);
+  for (; kk < N - 1; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + (M - N)]);
+  mt[N - 1] = Twisted(mt[N - 1], mt[0], mt[M - 1]);
+}
+
+}  // namespace
+
+std::uint32_t RandSeed = 0;
+std::uint32_t OldRandSeed = 0;
+std::uint32_t mt[MTStateSize] = {};
+std::int32_t mti = NotSeeded;
+
+void sgenrand_MT19937(std::uint32_t s) {
+  mt[0] = s;
+  for (std::int32_t i = 1; i < N; ++i) {
+    mt[i] = SeedMultiplier * (mt[i - 1] ^ (mt[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+  }
+  mti = N;
+}
+
+std::uint32_t genrand_MT19937() {
+  if (RandSeed != OldRandSeed) mti = NotSeeded;
+  if (mti >= N) {
+    if (mti == NotSeeded) {
+      sgenrand_MT19937(RandSeed);
+      RandSeed = ~RandSeed;
+      OldRandSeed = RandSeed;
+    }
+    Twist();
+    mti = 0;
+  }
+  std::uint32_t y = mt[mti++];
+  y ^= y >> 11;
+  y ^= (y << 7) & 0x9D2C5680U;
+  y ^= (y << 15) & 0xEFC60000U;
+  y ^= y >> 18;
+  return y;
+}
+
+}  // namespace randtable
