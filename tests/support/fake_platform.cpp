@@ -1,0 +1,90 @@
+#include "tests/support/fake_platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace randtable::fake {
+namespace {
+
+std::map<platform::Handle, FakeHandle>& Handles() {
+  static std::map<platform::Handle, FakeHandle> handles;
+  return handles;
+}
+
+std::uint32_t lastError = 0;
+
+}  // namespace
+
+std::string FakeHandle::Written() const {
+  std::string all;
+  for (const auto& write : writes) all += write;
+  return all;
+}
+
+std::vector<std::size_t> FakeHandle::WriteSizes() const {
+  std::vector<std::size_t> sizes;
+  for (const auto& write : writes) sizes.push_back(write.size());
+  return sizes;
+}
+
+void Reset() {
+  Handles().clear();
+  lastError = 0;
+}
+
+FakeHandle& At(platform::Handle handle) { return Handles()[handle]; }
+
+}  // namespace randtable::fake
+
+namespace randtable::platform {
+
+Handle SysStdHandle(StdHandleKind kind) {
+  switch (kind) {
+    case StdHandleKind::Input:
+      return 0;
+    case StdHandleKind::Output:
+      return 1;
+    case StdHandleKind::Error:
+      return 2;
+  }
+  return 0;
+}
+
+bool SysIsCharDevice(Handle handle) { return fake::At(handle).device; }
+
+bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
+  fake::FakeHandle& state = fake::At(handle);
+  ++state.reads;
+  count = 0;
+  if (state.chunks.empty()) {
+    if (state.readError == 0) return true;
+    fake::lastError = state.readError;
+    return false;
+  }
+  std::string& front = state.chunks.front();
+  const std::size_t size = std::min(front.size(), static_cast<std::size_t>(capacity));
+  std::memcpy(buffer, front.data(), size);
+  front.erase(0, size);
+  if (front.empty()) state.chunks.pop_front();
+  count = static_cast<std::int32_t>(size);
+  return true;
+}
+
+bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t& written) {
+  fake::FakeHandle& state = fake::At(handle);
+  state.writes.emplace_back(static_cast<const char*>(bytes), static_cast<std::size_t>(count));
+  if (state.writeError != 0) {
+    fake::lastError = state.writeError;
+    written = 0;
+    return false;
+  }
+  written = count - std::min(count, state.shortBy);
+  return true;
+}
+
+void SysClose(Handle /*handle*/) {}
+
+std::uint32_t SysLastError() { return fake::lastError; }
+
+}  // namespace randtable::platform
