@@ -14,6 +14,7 @@ inline constexpr std::int32_t ModeOutput = 0xD7B2;
 inline constexpr std::int32_t ModeInOut = 0xD7B3;  // never given to a text channel
 
 inline constexpr std::int32_t TextBufferSize = 256;
+inline constexpr std::int32_t TextBufferTail = 16;
 inline constexpr Handle UnusedHandle = 0xFFFFFFFF;
 
 // Line ends are made from this when a channel is bound: 0 LF, 1 CR LF, 2 CR.
@@ -31,6 +32,9 @@ struct TextChannel {
   std::int32_t bufPos;  // output: bytes waiting; input: next byte to hand out
   std::int32_t bufEnd;  // input: bytes the last refill delivered
   std::uint8_t buffer[TextBufferSize];
+  // Spare bytes after the buffer: fixed-size copies of short texts may run into them. Never
+  // written out.
+  std::uint8_t bufferTail[TextBufferTail];
   ChannelFunc inOutFunc;  // FileWriteFunc for output, FileReadFunc for input
   ChannelFunc flushFunc;  // FileWriteFunc on a character device, else none
   ChannelFunc closeFunc;

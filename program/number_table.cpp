@@ -27,7 +27,7 @@ void NumberTable() {
     IO_CHECK();
     WriteEnd(Output);
     IO_CHECK();
-    if (CheckedRemainder(i, line) == 0) {
+    if (CHECKED_REMAINDER(i, line) == 0) {
       WriteLineEnd(Output);
       IO_CHECK();
     }

@@ -15,7 +15,7 @@ std::uint32_t operatingsystem_result = 0;
 
 namespace {
 
-constexpr std::int32_t DivisionByZero = 200;
+constexpr std::int32_t DivisionByZeroError = 200;
 
 }  // namespace
 
@@ -55,13 +55,9 @@ void HandleErrorAddrFrame(std::int32_t errorNumber, CodeAddress address,
   Halt(static_cast<std::uint8_t>(ErrorCode));
 }
 
-__attribute__((noinline)) std::int32_t CheckedRemainder(std::int32_t dividend,
-                                                        std::int32_t divisor) {
-  if (divisor == 0) {
-    HandleErrorAddrFrame(DivisionByZero,
-                         reinterpret_cast<CodeAddress>(__builtin_return_address(0)), CurrentFrame);
-  }
-  return dividend % divisor;
+__attribute__((noinline)) void DivisionByZero() {
+  HandleErrorAddrFrame(DivisionByZeroError,
+                       reinterpret_cast<CodeAddress>(__builtin_return_address(0)), CurrentFrame);
 }
 
 void Halt(std::uint8_t exitCode) {

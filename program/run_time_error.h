@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "console/io_result.h"
 #include "platform/platform.h"
 
 namespace randtable {
@@ -41,18 +42,32 @@ void IOCheck();
 [[noreturn]] void HandleErrorAddrFrame(std::int32_t errorNumber, CodeAddress address,
                                        const FrameRecord* frame);
 
-// The 32-bit signed remainder; a divisor of 0 raises run-time error 200 at the caller's point.
-std::int32_t CheckedRemainder(std::int32_t dividend, std::int32_t divisor);
+// Raises run-time error 200, a division by zero, at the point of the call.
+[[noreturn]] void DivisionByZero();
 
 // Sets the exit code and runs the exit sequence.
 [[noreturn]] void Halt(std::uint8_t exitCode);
 
 }  // namespace randtable
 
-// IOCheck at a call site. The marker instruction after the call is the point that the error
-// report names, and it belongs to this source line, so addr2line shows the line of the check.
-#define IO_CHECK()             \
-  do {                         \
-    ::randtable::IOCheck();    \
-    asm volatile("nop");       \
+// Calls `raise` (which takes the return address of its call as the error's point) when `failed`
+// holds. The marker instruction after the call is that point: it belongs to the caller's source
+// line, so addr2line names the line of the check and not the statement after it.
+#define RANDTABLE_RAISE_IF(failed, raise) \
+  do {                                    \
+    if (failed) [[unlikely]] {            \
+      raise();                            \
+      asm volatile("nop");                \
+    }                                     \
   } while (false)
+
+// The I/O check after a console operation; only a non-zero InOutRes calls IOCheck.
+#define IO_CHECK() RANDTABLE_RAISE_IF(::randtable::InOutRes != 0, ::randtable::IOCheck)
+
+// The 32-bit signed remainder of `dividend` by `divisor`, tested first: a divisor of 0, for which
+// C++ defines no result, raises run-time error 200 at this line.
+#define CHECKED_REMAINDER(dividend, divisor)                                      \
+  ([](std::int32_t a, std::int32_t b) {                                           \
+    RANDTABLE_RAISE_IF(b == 0, ::randtable::DivisionByZero);                      \
+    return a % b;                                                                 \
+  }((dividend), (divisor)))

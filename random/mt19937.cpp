@@ -13,12 +13,15 @@ constexpr std::int32_t NotSeeded = N + 1;
 
 std::uint32_t Twisted(std::uint32_t word, std::uint32_t next, std::uint32_t middle) {
   const std::uint32_t y = (word & UpperMask) | (next & LowerMask);
-  return middle ^ (y >> 1) ^ mag01[y & 1U];
+  // mag01[y & 1], as a mask so that the loops below vectorise.
+  return middle ^ (y >> 1) ^ (mag01[1] & (0U - (y & 1U)));
 }
 
 // A new block in place: the later steps read words the earlier ones have already replaced.
 void Twist() {
   std::int32_t kk = 0;
+  // The first loop in a multiple of four steps and a short rest, so that it vectorises.
+  for (; kk < (N - M) / 4 * 4; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + M]);
   for (; kk < N - M; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + M]);
   for (; kk < N - 1; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + (M - N)]);
   mt[N - 1] = Twisted(mt[N - 1], mt[0], mt[M - 1]);
@@ -30,6 +33,7 @@ std::uint32_t RandSeed = 0;
 std::uint32_t OldRandSeed = 0;
 std::uint32_t mt[MTStateSize] = {};
 std::int32_t mti = NotSeeded;
+std::uint32_t mtOutput[MTStateSize] = {};
 
 void sgenrand_MT19937(std::uint32_t s) {
   mt[0] = s;
@@ -39,23 +43,17 @@ void sgenrand_MT19937(std::uint32_t s) {
   mti = N;
 }
 
-std::uint32_t genrand_MT19937() {
+std::uint32_t genrand_MT19937_NewBlock() {
   if (RandSeed != OldRandSeed) mti = NotSeeded;
-  if (mti >= N) {
-    if (mti == NotSeeded) {
-      sgenrand_MT19937(RandSeed);
-      RandSeed = ~RandSeed;
-      OldRandSeed = RandSeed;
-    }
-    Twist();
-    mti = 0;
+  if (mti == NotSeeded) {
+    sgenrand_MT19937(RandSeed);
+    RandSeed = ~RandSeed;
+    OldRandSeed = RandSeed;
   }
-  std::uint32_t y = mt[mti++];
-  y ^= y >> 11;
-  y ^= (y << 7) & 0x9D2C5680U;
-  y ^= (y << 15) & 0xEFC60000U;
-  y ^= y >> 18;
-  return y;
+  Twist();
+  for (std::int32_t k = 0; k < N; ++k) mtOutput[k] = TemperMT19937(mt[k]);
+  mti = 0;
+  return mtOutput[mti++];
 }
 
 }  // namespace randtable

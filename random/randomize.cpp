@@ -1,0 +1,8 @@
+#include "platform/platform.h"
+#include "random/mt19937.h"
+
+namespace randtable {
+
+void Randomize() { RandSeed = platform::SysTickCount(); }
+
+}  // namespace randtable
