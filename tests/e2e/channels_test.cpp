@@ -1,1 +1,130 @@
+// Where the output goes and when: devices, a full device, closed handles, and the system writes
+// that reach a pipe and a terminal, seen with strace.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/table_model.h"
+
+namespace randtable::e2e {
+namespace {
+
+const std::string Answers5 = "5\n2\n1\n6\n";
+
+TEST(ChannelsTest, NullDeviceTakesEverything) {
+  Launch launch;
+  launch.input = Answers5;
+  launch.sink = Sink::DevNull;
+  EXPECT_EQ(RunProgram(launch).exitCode, 0);
+}
+
+TEST(ChannelsTest, OutputThatCannotBeWrittenIsAFailure) {
+  // A full device fails at the first prompt's write; a closed handle only at the exit flush,
+  // which on an otherwise normal run ends with 101 too.
+  for (const Sink sink : {Sink::DevFull, Sink::Closed}) {
+    Launch launch;
+    launch.input = Answers5;
+    launch.sink = sink;
+    const Outcome run = RunProgram(launch);
+    EXPECT_EQ(run.exitCode, 101);
+    EXPECT_EQ(run.signal, 0);
+  }
+  // A run-time error keeps its own exit code.
+  Launch launch;
+  launch.input = "abc\n";
+  launch.sink = Sink::Closed;
+  EXPECT_EQ(RunProgram(launch).exitCode, 106);
+}
+
+TEST(ChannelsTest, ClosedInputIsRunTimeError6) {
+  Launch launch;
+  launch.source = Source::Closed;
+  const Outcome run = RunProgram(launch);
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_TRUE(std::regex_match(run.output, std::regex("How many integers\\?Runtime error 6 at "
+                                                      "\\$[0-9A-F]{8}\r\n(.|\r|\n)*")))
+      << run.output;
+}
+
+// The system calls a run made, from a strace log: "write(1, ...) = N" and "read(0, ...)".
+struct Call {
+  std::string name;
+  int fd;
+  long result;
+};
+
+std::vector<Call> Trace(const std::string& path) {
+  std::vector<Call> calls;
+  std::ifstream log(path);
+  const std::regex call("^(read|write)\\((\\d+),.*\\)\\s+=\\s+(-?\\d+).*");
+  for (std::string text; std::getline(log, text);) {
+    std::smatch match;
+    if (std::regex_match(text, match, call)) {
+      calls.push_back({match[1], std::stoi(match[2]), std::stol(match[3])});
+    }
+  }
+  return calls;
+}
+
+bool HaveStrace() { return access("/usr/bin/strace", X_OK) == 0; }
+
+Launch Traced(const std::string& log) {
+  Launch launch;
+  launch.prefix = {"/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e", "signal=none",
+                   "-o", log};
+  return launch;
+}
+
+TEST(ChannelsTest, PipeGetsBlocksOf256AndTheRestAtExit) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  const std::string log = ScratchPath("pipe.trace");
+  Launch launch = Traced(log);
+  launch.input = "100\n10\n5\n5\n";
+  const Outcome run = RunProgram(launch);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.output.size(), Prompts.size() + 100 * 4 + 10 * 2);
+  std::vector<long> writes;
+  std::size_t lastRead = 0;
+  const std::vector<Call> calls = Trace(log);
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    if (calls[k].name == "write" && calls[k].fd == 1) writes.push_back(calls[k].result);
+    if (calls[k].name == "read" && calls[k].fd == 0) lastRead = k;
+  }
+  EXPECT_EQ(writes, (std::vector<long>{256, 233}));
+  // Reading the answers never wrote the prompts out first.
+  for (std::size_t k = 0; k < lastRead; ++k) EXPECT_NE(calls[k].name, "write");
+}
+
+TEST(ChannelsTest, TerminalGetsEachStatementAsItEnds) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  const std::string log = ScratchPath("terminal.trace");
+  const Outcome run = RunOnTerminal(
+      [](Terminal& terminal) {
+        for (const char* prompt :
+             {"How many integers?", "per line?", "Lower limit?", "Upper limit?"}) {
+          ASSERT_TRUE(terminal.WaitFor(prompt));
+          terminal.Type("3\r");
+        }
+      },
+      Traced(log));
+  ASSERT_EQ(run.exitCode, 0);
+  // Each prompt is one write before the read that waits for its answer; then a 4-byte write per
+  // number and a 2-byte write per line end.
+  std::vector<std::string> sequence;
+  for (const Call& call : Trace(log)) {
+    if (call.fd == 1 && call.name == "write") sequence.push_back("w" + std::to_string(call.result));
+    if (call.fd == 0 && call.name == "read") sequence.push_back("r");
+  }
+  std::ostringstream seen;
+  for (const auto& step : sequence) seen << step << ' ';
+  EXPECT_EQ(seen.str(), "w18 r w27 r w12 r w12 r w4 w4 w4 w2 ") << seen.str();
+}
+
+}  // namespace
+}  // namespace randtable::e2e

@@ -1,1 +1,90 @@
+// The dialogue of the real program: prompts, answers from a pipe, a file and a terminal, the
+// 16-bit storage of the answers, and the end of input.
 #include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "tests/support/run_program.h"
+#include "tests/support/table_model.h"
+
+namespace randtable::e2e {
+namespace {
+
+TEST(DialogueTest, AnswersFromAPipeOrAFile) {
+  for (const Source source : {Source::Pipe, Source::File}) {
+    Launch launch;
+    launch.input = "7\n3\n1\n1\n";
+    launch.source = source;
+    const Outcome run = RunProgram(launch);
+    EXPECT_EQ(run.output, Prompts + "   1   1   1\r\n   1   1   1\r\n   1");
+    EXPECT_EQ(run.exitCode, 0);
+  }
+}
+
+TEST(DialogueTest, AnswersAreKeptIn16Bits) {
+  struct Case {
+    std::string input;
+    std::string table;
+  };
+  for (const Case& c : {
+           Case{"40000\n1\n1\n1\n", ""},               // total -25536: no number
+           Case{"65537\n1\n3\n3\n", "   3\r\n"},        // total 1
+           Case{"2\n65538\n$10003\n-65533\n", "   3   3\r\n"},  // line 2, both limits 3
+           Case{"2\n1\n-32769\n32767\n", "32767\r\n32767\r\n"},
+           Case{"1\n1\n2147483647\n$FFFF\n", "  -1\r\n"}}) {
+    const Outcome run = RunPiped(c.input);
+    EXPECT_EQ(run.output, Prompts + c.table) << c.input;
+    EXPECT_EQ(run.exitCode, 0) << c.input;
+  }
+}
+
+TEST(DialogueTest, RestOfTheAnswerLineIsDropped) {
+  const Outcome run = RunPiped("5 9\r\n2 x\n4\t4\n4\n");
+  EXPECT_EQ(run.output, Prompts + "   4   4\r\n   4   4\r\n   4");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(DialogueTest, EmptyInputAsksEveryQuestionAndEndsNormally) {
+  const Outcome run = RunPiped("");
+  EXPECT_EQ(run.output, Prompts);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(DialogueTest, MissingAnswersAreZero) {
+  // Only the first answer: the per-line count is 0, so the first number ends the program.
+  const Outcome run = RunPiped("5");
+  EXPECT_EQ(run.output.substr(0, Prompts.size() + 18), Prompts + "   0Runtime error ");
+  EXPECT_EQ(run.exitCode, 200);
+}
+
+TEST(DialogueTest, MalformedAnswerStopsTheDialogue) {
+  for (const std::string answer : {"abc", "2147483648", "12,34", "-", "$-5"}) {
+    const Outcome run = RunPiped(answer + "\n3\n1\n1\n");
+    EXPECT_TRUE(std::regex_match(run.output, std::regex("How many integers\\?Runtime error 106 "
+                                                        "at \\$[0-9A-F]{8}\r\n(.|\r|\n)*")))
+        << answer << ": " << run.output;
+    EXPECT_EQ(run.output.find("per line"), std::string::npos);
+    EXPECT_EQ(run.exitCode, 106) << answer;
+  }
+}
+
+TEST(DialogueTest, OnATerminalEachPromptIsShownBeforeTheAnswerIsRead) {
+  const Outcome run = RunOnTerminal([](Terminal& terminal) {
+    for (const auto& [prompt, answer] :
+         {std::pair{"How many integers?", "5\r"}, std::pair{"How many integers per line?", "2\r"},
+          std::pair{"Lower limit?", "8\r"}, std::pair{"Upper limit?", "8\r"}}) {
+      ASSERT_TRUE(terminal.WaitFor(prompt)) << "prompt not shown: " << prompt;
+      terminal.Type(answer);
+    }
+  });
+  EXPECT_EQ(run.exitCode, 0);
+  // The terminal echoes each answer and its line end; the table follows the last one.
+  EXPECT_NE(run.output.find("Upper limit?8"), std::string::npos) << run.output;
+  const std::size_t table = run.output.find("   8   8", run.output.find("Upper limit?"));
+  ASSERT_NE(table, std::string::npos) << run.output;
+  EXPECT_EQ(run.output.substr(run.output.size() - 4), "   8");
+}
+
+}  // namespace
+}  // namespace randtable::e2e

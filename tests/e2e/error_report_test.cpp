@@ -1,1 +1,140 @@
+// The run-time error report of the real program: its four lines, where it stands in the output,
+// its stable addresses, and what addr2line makes of them.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/table_model.h"
+
+namespace randtable::e2e {
+namespace {
+
+struct Report {
+  std::string before;  // the output before the report
+  std::string errorNumber;
+  std::string errorAddress;
+  std::string stackAddress;
+};
+
+// Splits an output that ends with a report; fails the test if the report is not well formed.
+Report SplitReport(const std::string& output) {
+  static const std::regex report(
+      "((?:.|\r|\n)*?)Runtime error (\\d+) at \\$([0-9A-F]{8})\r\n"
+      "  \\$([0-9A-F]{8})\r\n  \\$([0-9A-F]{8})\r\n\r\n");
+  std::smatch match;
+  if (!std::regex_match(output, match, report) || match[3] != match[4]) {
+    ADD_FAILURE() << "not a report at the end: " << ::testing::PrintToString(output);
+    return {};
+  }
+  return {match[1], match[2], match[3], match[5]};
+}
+
+TEST(ErrorReportTest, MalformedFirstAnswerFromAFile) {
+  Launch launch;
+  launch.input = "abc\n";
+  launch.source = Source::File;
+  const Outcome run = RunProgram(launch);
+  const Report report = SplitReport(run.output);
+  EXPECT_EQ(report.before, "How many integers?");
+  EXPECT_EQ(report.errorNumber, "106");
+  EXPECT_EQ(run.exitCode, 106);
+  EXPECT_LE(run.output.size() - report.before.size(), 62U);
+}
+
+TEST(ErrorReportTest, FollowsEverythingWrittenBeforeItInAFile) {
+  Launch launch;
+  launch.input = "3\nx\n";
+  launch.sink = Sink::File;
+  const Outcome run = RunProgram(launch);
+  EXPECT_EQ(SplitReport(run.output).before, "How many integers?How many integers per line?");
+  EXPECT_EQ(run.exitCode, 106);
+}
+
+TEST(ErrorReportTest, DivisionByZeroContinuesTheTableLine) {
+  const Outcome run = RunPiped(AnswerLines({3, 0, 7, 7}));
+  const Report report = SplitReport(run.output);
+  EXPECT_EQ(report.before, Prompts + "   7");
+  EXPECT_EQ(report.errorNumber, "200");
+  EXPECT_EQ(run.exitCode, 200);
+}
+
+TEST(ErrorReportTest, AddressesAreTheSameOnEveryRunAndDifferPerCheck) {
+  const Report first = SplitReport(RunPiped("abc\n").output);
+  const Report again = SplitReport(RunPiped("abc\n").output);
+  const Report second = SplitReport(RunPiped("1\nabc\n").output);
+  EXPECT_EQ(first.errorAddress, again.errorAddress);
+  EXPECT_EQ(first.stackAddress, again.stackAddress);
+  EXPECT_NE(first.errorAddress, second.errorAddress);
+  EXPECT_EQ(first.stackAddress, second.stackAddress);
+}
+
+TEST(ErrorReportTest, OnATerminalTheReportFollowsTheEchoedAnswer) {
+  const Outcome run = RunOnTerminal([](Terminal& terminal) {
+    ASSERT_TRUE(terminal.WaitFor("How many integers?"));
+    terminal.Type("1x\r");
+  });
+  EXPECT_EQ(run.exitCode, 106);
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("1x\r+\nRuntime error 106 at \\$")))
+      << ::testing::PrintToString(run.output);
+}
+
+TEST(ErrorReportTest, NormalEndWritesNoReport) {
+  const Outcome run = RunPiped(AnswerLines({20, 5, 1, 9}));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output.find("Runtime error"), std::string::npos);
+}
+
+// "file:line" for an address, from addr2line.
+std::string SourceLine(const std::string& address) {
+  const std::string command =
+      "addr2line -e '" + std::string(BinaryPath()) + "' 0x" + address + " 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::array<char, 4096> text{};
+  if (!pipe || fgets(text.data(), text.size(), pipe.get()) == nullptr) return {};
+  std::string line = text.data();
+  while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+// The text of a source line named as "path:number" (any " (discriminator ...)" dropped).
+std::vector<std::string> LinesUpTo(const std::string& location) {
+  const std::size_t colon = location.rfind(':');
+  const std::string path = location.substr(0, colon);
+  const int number = std::atoi(location.c_str() + colon + 1);
+  std::ifstream source(path);
+  std::vector<std::string> lines;
+  std::string text;
+  for (int k = 0; k < number && std::getline(source, text); ++k) lines.push_back(text);
+  return lines;
+}
+
+TEST(ErrorReportTest, Addr2lineNamesTheFailingCheck) {
+  if (access("/usr/bin/addr2line", X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
+  // A malformed answer: the check right after the ReadInteger of the dialogue.
+  const Report malformed = SplitReport(RunPiped("abc\n").output);
+  const std::vector<std::string> dialogue = LinesUpTo(SourceLine(malformed.errorAddress));
+  ASSERT_GE(dialogue.size(), 2U) << SourceLine(malformed.errorAddress);
+  EXPECT_NE(dialogue.back().find("IO_CHECK()"), std::string::npos) << dialogue.back();
+  EXPECT_NE(dialogue[dialogue.size() - 2].find("ReadInteger"), std::string::npos);
+
+  // A per-line count of 0: the remainder of the table.
+  const Report division = SplitReport(RunPiped(AnswerLines({3, 0, 7, 7})).output);
+  const std::vector<std::string> table = LinesUpTo(SourceLine(division.errorAddress));
+  ASSERT_FALSE(table.empty()) << SourceLine(division.errorAddress);
+  EXPECT_NE(table.back().find("CHECKED_REMAINDER(i, line)"), std::string::npos) << table.back();
+
+  // The stack line: the return address into the entry code.
+  EXPECT_NE(SourceLine(malformed.stackAddress).find("program/main.cpp"), std::string::npos)
+      << SourceLine(malformed.stackAddress);
+}
+
+}  // namespace
+}  // namespace randtable::e2e

@@ -97,7 +97,7 @@ std::string ScratchPath(const std::string& name) {
   return folder + "/" + name;
 }
 
-Outcome Run(const Launch& launch) {
+Outcome RunProgram(const Launch& launch) {
   static int serial = 0;
   const std::string tag = std::to_string(getpid()) + "-" + std::to_string(++serial);
   const std::string inputPath = ScratchPath("input-" + tag);
@@ -198,7 +198,7 @@ Outcome Run(const Launch& launch) {
 Outcome RunPiped(const std::string& input) {
   Launch launch;
   launch.input = input;
-  return Run(launch);
+  return RunProgram(launch);
 }
 
 bool Terminal::WaitFor(const std::string& text) {
@@ -226,16 +226,13 @@ void Terminal::Type(const std::string& bytes) const {
   }
 }
 
-Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse) {
+Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse, const Launch& launch) {
   Terminal terminal;
   Outcome outcome;
   outcome.ticksBefore = BootTicks();
   const pid_t child = forkpty(&terminal.master, nullptr, nullptr, nullptr);
   Check(child >= 0, "forkpty");
-  if (child == 0) {
-    Launch launch;
-    Exec(launch);
-  }
+  if (child == 0) Exec(launch);
   converse(terminal);
   // Read what is left until the program closes its side.
   for (;;) {

@@ -33,7 +33,7 @@ struct Outcome {
   std::uint32_t ticksAfter = 0;
 };
 
-Outcome Run(const Launch& launch);
+Outcome RunProgram(const Launch& launch);
 
 // Convenience: answers through a pipe, output through a pipe.
 Outcome RunPiped(const std::string& input);
@@ -50,7 +50,7 @@ struct Terminal {
   bool WaitFor(const std::string& text);
   void Type(const std::string& bytes) const;
 };
-Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse);
+Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse, const Launch& launch = {});
 
 // A scratch file path, removed at exit of the test process.
 std::string ScratchPath(const std::string& name);

@@ -1,1 +1,209 @@
+// The error report's texts, the guarded walk over frame records, and the exit code of an error.
+#include "program/error_report.h"
+
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "console/io_result.h"
+#include "console/text_output.h"
+#include "program/exit_sequence.h"
+#include "tests/support/fake_platform.h"
+
+namespace randtable {
+namespace {
+
+constexpr Handle Out = 1;
+
+std::string Text(const TextView& text) { return {text.bytes, text.length}; }
+
+TEST(HexStrTest, EightUpperCaseDigitsWithLeadingZeros) {
+  EXPECT_EQ(Text(HexStr(0)), "00000000");
+  EXPECT_EQ(Text(HexStr(0x1ECD)), "00001ECD");
+  EXPECT_EQ(Text(HexStr(0xDEADBEEF)), "DEADBEEF");
+  EXPECT_EQ(Text(HexStr(0xFFFFFFFF)), "FFFFFFFF");
+}
+
+TEST(SysBackTraceStrTest, TwoBlanksDollarAndTheImageOffset) {
+  EXPECT_EQ(Text(SysBackTraceStr(platform::SysImageBase() + 0xABC)), "  $00000ABC");
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::Reset();
+    InOutRes = 0;
+    ErrorCode = 0;
+    ErrorAddr = 0;
+    ErrorBase = nullptr;
+  }
+  void TearDown() override {
+    InOutRes = 0;
+    ErrorAddr = 0;
+  }
+
+  TextChannel& Bind(bool device) {
+    fake::At(Out).device = device;
+    OpenStdIO(channel, ModeOutput, Out);
+    return channel;
+  }
+  std::string Written() {
+    Flush(channel);
+    return fake::At(Out).Written();
+  }
+
+  // A chain of records at rising addresses, each linked to the next; the last links to none.
+  std::vector<FrameRecord>& Chain(std::size_t length) {
+    records.assign(length, FrameRecord{});
+    for (std::size_t k = 0; k < length; ++k) {
+      records[k].link = k + 1 < length ? &records[k + 1] : nullptr;
+      records[k].returnAddress = Code(0x100 + k);
+    }
+    return records;
+  }
+  static CodeAddress Code(std::uintptr_t offset) { return platform::SysImageBase() + offset; }
+  static std::string Line(std::uint32_t offset) {
+    return "  $" + Text(HexStr(offset)) + "\r\n";
+  }
+
+  TextChannel channel{};
+  std::vector<FrameRecord> records;
+};
+
+std::size_t CountLines(const std::string& text) {
+  std::size_t lines = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+    ++lines;
+  return lines;
+}
+
+TEST_F(ReportTest, WalkIsLimitedTo9LinesOnADeviceAnd257Elsewhere) {
+  Chain(300);
+  dump_stack(Bind(true), records.data());
+  EXPECT_EQ(CountLines(Written()), 9U);
+  SetUp();
+  dump_stack(Bind(false), records.data());
+  const std::string walked = Written();
+  EXPECT_EQ(CountLines(walked), 257U);
+  EXPECT_EQ(walked.substr(0, 26), Line(0x100) + Line(0x101));
+}
+
+TEST_F(ReportTest, WalkEndsWhereTheChainEnds) {
+  // A link of 0 ends the walk after its line; a return address of 0 ends it before one.
+  Chain(3);
+  dump_stack(Bind(false), records.data());
+  EXPECT_EQ(Written(), Line(0x100) + Line(0x101) + Line(0x102));
+
+  SetUp();
+  Chain(5)[2].returnAddress = 0;
+  dump_stack(Bind(false), records.data());
+  EXPECT_EQ(Written(), Line(0x100) + Line(0x101));
+
+  // A link that does not point above its record ends the walk after that record's line.
+  SetUp();
+  Chain(5)[1].link = &records[0];
+  dump_stack(Bind(false), records.data());
+  EXPECT_EQ(Written(), Line(0x100) + Line(0x101));
+
+  SetUp();
+  Chain(5)[1].link = &records[1];
+  dump_stack(Bind(false), records.data());
+  EXPECT_EQ(Written(), Line(0x100) + Line(0x101));
+
+  SetUp();
+  dump_stack(Bind(false), nullptr);
+  EXPECT_EQ(Written(), "");
+}
+
+TEST_F(ReportTest, FaultDuringTheWalkEndsItQuietly) {
+  // Two records at the end of a readable page; the second links into a page that cannot be read.
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  auto* bytes = static_cast<unsigned char*>(mapped);
+  auto* first = reinterpret_cast<FrameRecord*>(bytes + page - 2 * sizeof(FrameRecord));
+  auto* unreadable = reinterpret_cast<const FrameRecord*>(bytes + page + 64);
+  first[0] = FrameRecord{&first[1], Code(0x10)};
+  first[1] = FrameRecord{unreadable, Code(0x20)};
+  ASSERT_EQ(mprotect(bytes + page, page, PROT_NONE), 0);
+
+  install_exception_handlers();
+  operatingsystem_result = 106;
+  dump_stack(Bind(false), first);
+  remove_exception_handlers();
+  EXPECT_EQ(Written(), Line(0x10) + Line(0x20));
+  EXPECT_FALSE(StackWalkRunning);
+  EXPECT_EQ(ErrorCode, 216) << "the fault is recorded";
+  EXPECT_EQ(operatingsystem_result, 106U) << "but the exit code stays";
+
+  // Without a registered handler the guard ends the walk just the same.
+  SetUp();
+  dump_stack(Bind(false), first);
+  EXPECT_EQ(Written(), Line(0x10) + Line(0x20));
+  munmap(mapped, 2 * page);
+}
+
+TEST_F(ReportTest, ReportHasFourLines) {
+  FrameRecord mainRecord{nullptr, Code(0x1165)};
+  Bind(false);
+  StdOut = channel;
+  ErrorCode = 995;
+  ErrorAddr = Code(0x2125);
+  ErrorBase = &mainRecord;
+  WriteRuntimeErrorReport();
+  channel = StdOut;
+  EXPECT_EQ(Written(), "Runtime error 995 at $00002125\r\n  $00002125\r\n  $00001165\r\n\r\n");
+}
+
+TEST_F(ReportTest, OnADeviceEachLineIsWrittenOutAtItsEnd) {
+  FrameRecord mainRecord{nullptr, Code(0x1165)};
+  Bind(true);
+  StdOut = channel;
+  ErrorCode = 106;
+  ErrorAddr = Code(0xABCDEF);
+  ErrorBase = &mainRecord;
+  WriteRuntimeErrorReport();
+  EXPECT_EQ(fake::At(Out).WriteSizes(), (std::vector<std::size_t>{32, 13, 13, 2}));
+}
+
+TEST_F(ReportTest, FailedWriteSilencesTheRestOfTheReport) {
+  FrameRecord mainRecord{nullptr, Code(0x1165)};
+  Bind(true);
+  fake::At(Out).writeError = 31;
+  StdOut = channel;
+  ErrorCode = 106;
+  ErrorAddr = Code(0x10);
+  ErrorBase = &mainRecord;
+  WriteRuntimeErrorReport();
+  EXPECT_EQ(fake::At(Out).writes.size(), 1U);
+  EXPECT_EQ(InOutRes, 101);
+}
+
+TEST_F(ReportTest, NoErrorNoReport) {
+  Bind(false);
+  StdOut = channel;
+  WriteRuntimeErrorReport();
+  channel = StdOut;
+  EXPECT_EQ(Written(), "");
+}
+
+TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const auto& [number, exitCode] : {std::pair{995, 227}, std::pair{106, 106},
+                                         std::pair{256, 0}, std::pair{200, 200}}) {
+    EXPECT_EXIT(
+        {
+          fake::Reset();
+          SysInitStdIO();
+          HandleErrorAddrFrame(number, platform::SysImageBase() + 0x10, nullptr);
+        },
+        ::testing::ExitedWithCode(exitCode), "")
+        << "error " << number;
+  }
+}
+
+}  // namespace
+}  // namespace randtable

@@ -1,1 +1,224 @@
+// Reading answers over the in-memory handle: blanks, tokens across refills, line ends, end of
+// input, Ctrl-Z, and the I/O results.
+#include "console/integer_input.h"
+
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/io_result.h"
+#include "tests/support/fake_platform.h"
+
+namespace randtable {
+namespace {
+
+constexpr Handle In = 0;
+
+struct Answer {
+  std::int32_t value;
+  std::uint16_t result;
+  bool operator==(const Answer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Answer& a) {
+  return out << "{" << a.value << ", " << a.result << "}";
+}
+
+class IntegerInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::Reset();
+    InOutRes = 0;
+    Errno = 0;
+  }
+  void TearDown() override { InOutRes = 0; }
+
+  TextChannel& Bind(std::deque<std::string> chunks) {
+    fake::At(In).chunks = std::move(chunks);
+    OpenStdIO(channel, ModeInput, In);
+    return channel;
+  }
+
+  // The dialogue's reads: ReadInteger then ReadLineEnd, `count` times, stopping at a failure as
+  // the I/O check does.
+  std::vector<Answer> Read(int count) {
+    std::vector<Answer> answers;
+    for (int k = 0; k < count; ++k) {
+      std::int32_t value = -1;
+      ReadInteger(channel, value);
+      answers.push_back({value, InOutRes});
+      if (InOutRes != 0) break;
+      ReadLineEnd(channel);
+      if (InOutRes != 0) break;
+    }
+    return answers;
+  }
+
+  TextChannel channel{};
+};
+
+struct Row {
+  std::string line;  // one answer line, before its CR LF
+  Answer answer;
+  std::int32_t next;  // what the answer on the following line (99) reads: 99 unless cut off
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << ::testing::PrintToString(row.line); }
+
+class AnswerLineTest : public IntegerInputTest, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(AnswerLineTest, ReadsTheAnswerAndDropsTheRestOfTheLine) {
+  const Row& row = GetParam();
+  Bind({row.line + "\r\n99\r\n"});
+  const std::vector<Answer> answers = Read(2);
+  ASSERT_FALSE(answers.empty());
+  EXPECT_EQ(answers[0], row.answer);
+  if (row.answer.result == 0) {
+    ASSERT_EQ(answers.size(), 2U);
+    EXPECT_EQ(answers[1], (Answer{row.next, 0}));
+  }
+}
+
+const std::string Zeros255(255, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AnswerLineTest,
+    ::testing::Values(
+        Row{"42", {42, 0}, 99}, Row{"  42  ", {42, 0}, 99}, Row{"-0x10", {-16, 0}, 99},
+        Row{"2147483648", {0, 106}, 0}, Row{"$FFFFFFFF", {-1, 0}, 99},
+        Row{"70000", {70000, 0}, 99}, Row{"12,34", {0, 106}, 0}, Row{"12 34", {12, 0}, 99},
+        Row{"\t-5\t9", {-5, 0}, 99}, Row{std::string("\0\x01" "5", 3), {5, 0}, 99},
+        Row{"\x7f" "5", {0, 106}, 0}, Row{"\xb5" "5", {0, 106}, 0},
+        Row{"", {99, 0}, 0},     // an empty line is skipped: the read goes on to the next line
+        Row{"   ", {99, 0}, 0},  // so is a line of blanks
+        Row{Zeros255 + "7", {0, 0}, 99},              // cut after 255 bytes; the 7 is dropped
+        Row{std::string(300, '1'), {0, 106}, 0},      // cut to 255 digits: out of range
+        Row{"12\r34", {12, 0}, 34},                   // a lone CR ends the line
+        Row{"12\r", {12, 0}, 99},                     // CR CR LF: the first CR ends the line
+        Row{"12\n\r", {12, 0}, 99}));                 // LF CR: the CR is a blank for the next
+
+TEST_F(IntegerInputTest, EndOfInputGivesZeroWithoutErrorAndRefillsEveryTime) {
+  Bind({"12"});
+  EXPECT_EQ(Read(4), (std::vector<Answer>{{12, 0}, {0, 0}, {0, 0}, {0, 0}}));
+  // One refill brought "12"; ReadNumeric's refill after it and the one of the ReadLineEnd
+  // that follows found nothing; then every answer costs two refills, one per operation.
+  EXPECT_EQ(fake::At(In).reads, 3 + 2 * 3);
+}
+
+TEST_F(IntegerInputTest, CtrlZIsNeverTaken) {
+  Bind({"\x1a" "\r\n7\r\n"});
+  EXPECT_EQ(Read(3), (std::vector<Answer>{{0, 0}, {0, 0}, {0, 0}}));
+  EXPECT_EQ(fake::At(In).reads, 1);
+  EXPECT_EQ(channel.bufPos, 0);
+
+  SetUp();
+  Bind({"12\x1a" "34\r\n56\r\n"});
+  EXPECT_EQ(Read(3), (std::vector<Answer>{{12, 0}, {0, 0}, {0, 0}}));
+}
+
+TEST_F(IntegerInputTest, TokenRunsAcrossRefills) {
+  Bind({"  12", "34\r", "\n5", "6\r\n"});
+  EXPECT_EQ(Read(2), (std::vector<Answer>{{1234, 0}, {56, 0}}));
+}
+
+TEST_F(IntegerInputTest, CrAtTheEndOfARefillMakesReadLineEndLookAtTheNext) {
+  // The LF that starts the next refill belongs to the same line end.
+  Bind({"7\r", "\n8\r\n"});
+  EXPECT_EQ(Read(2), (std::vector<Answer>{{7, 0}, {8, 0}}));
+  // Another byte there starts the next line.
+  SetUp();
+  Bind({"7\r", "8\r\n"});
+  EXPECT_EQ(Read(2), (std::vector<Answer>{{7, 0}, {8, 0}}));
+}
+
+TEST_F(IntegerInputTest, LineLongerThanOneRefillIsDroppedWhole) {
+  std::string line = "5" + std::string(600, 'x') + "\r\n6\r\n";
+  std::deque<std::string> chunks;
+  for (std::size_t at = 0; at < line.size(); at += 256) chunks.push_back(line.substr(at, 256));
+  Bind(chunks);
+  EXPECT_EQ(Read(2), (std::vector<Answer>{{0, 106}}));  // "5xxx..." is one token
+  SetUp();
+  line = "5 " + std::string(600, 'x') + "\r\n6\r\n";
+  chunks.clear();
+  for (std::size_t at = 0; at < line.size(); at += 256) chunks.push_back(line.substr(at, 256));
+  Bind(chunks);
+  EXPECT_EQ(Read(2), (std::vector<Answer>{{5, 0}, {6, 0}}));
+}
+
+TEST_F(IntegerInputTest, TokenOf255BytesStraddlingRefills) {
+  const std::string token = std::string(250, '0') + "12345";
+  Bind({"\r\n" + token.substr(0, 100), token.substr(100) + " 9\r\n4\r\n"});
+  EXPECT_EQ(Read(2), (std::vector<Answer>{{12345, 0}, {4, 0}}));
+}
+
+TEST_F(IntegerInputTest, AFailedRefillLeavesItsCode) {
+  Bind({});
+  fake::At(In).readError = 6;  // the handle is not open
+  EXPECT_EQ(Read(1), (std::vector<Answer>{{0, 6}}));
+  EXPECT_EQ(Errno, 0U);
+
+  SetUp();
+  Bind({});
+  fake::At(In).readError = 109;  // the writing end of the pipe was closed: end of input
+  EXPECT_EQ(Read(2), (std::vector<Answer>{{0, 0}, {0, 0}}));
+
+  // A token that then fails to convert replaces the refill's code with 106.
+  SetUp();
+  Bind({"1x"});
+  fake::At(In).readError = 5;
+  EXPECT_EQ(Read(1), (std::vector<Answer>{{0, 106}}));
+
+  // One that converts leaves it for the check.
+  SetUp();
+  Bind({"12"});
+  fake::At(In).readError = 5;
+  EXPECT_EQ(Read(1), (std::vector<Answer>{{12, 5}}));
+}
+
+TEST_F(IntegerInputTest, NothingHappensWhileInOutResIsSet) {
+  Bind({"5\r\n"});
+  InOutRes = 101;
+  std::int32_t value = -1;
+  ReadInteger(channel, value);
+  EXPECT_EQ(value, 0);
+  ReadLineEnd(channel);
+  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(fake::At(In).reads, 0);
+}
+
+TEST_F(IntegerInputTest, WrongModeSets104Or103) {
+  struct ModeCase {
+    std::int32_t mode;
+    std::uint16_t result;
+  };
+  for (const ModeCase& m : {ModeCase{ModeOutput, 104}, ModeCase{0xD7B4, 104},
+                            ModeCase{ModeClosed, 103}, ModeCase{ModeInOut, 103}}) {
+    for (const bool lineEnd : {false, true}) {
+      SetUp();
+      TextChannel& f = Bind({"5\r\n"});
+      f.mode = m.mode;
+      std::int32_t value = -1;
+      if (lineEnd) {
+        ReadLineEnd(f);
+      } else {
+        ReadInteger(f, value);
+        EXPECT_EQ(value, 0);
+      }
+      EXPECT_EQ(InOutRes, m.result) << "mode " << m.mode;
+      EXPECT_EQ(fake::At(In).reads, 0);
+    }
+  }
+}
+
+TEST_F(IntegerInputTest, ReadLineEndStopsAfterLfWithoutRefilling) {
+  Bind({"5\n", "6\n"});
+  std::int32_t value = 0;
+  ReadInteger(channel, value);
+  ReadLineEnd(channel);
+  EXPECT_EQ(fake::At(In).reads, 1);
+}
+
+}  // namespace
+}  // namespace randtable

@@ -1,1 +1,130 @@
+// The generator against the standard library's MT19937, its seeding rules, and the bounded draw.
+#include "random/mt19937.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace randtable {
+namespace {
+
+// The state as the program has it at load: not seeded, RandSeed 0.
+void Unload() {
+  RandSeed = 0;
+  OldRandSeed = 0;
+  mti = MTStateSize + 1;
+}
+
+std::vector<std::uint32_t> Draw(int count) {
+  std::vector<std::uint32_t> words;
+  for (int k = 0; k < count; ++k) words.push_back(genrand_MT19937());
+  return words;
+}
+
+std::vector<std::uint32_t> Reference(std::uint32_t seed, int count) {
+  std::mt19937 reference(seed);
+  std::vector<std::uint32_t> words;
+  for (int k = 0; k < count; ++k) words.push_back(static_cast<std::uint32_t>(reference()));
+  return words;
+}
+
+TEST(MT19937Test, OutputWordsAreThoseOfTheStandardGenerator) {
+  // 1300 words cross the block boundaries after the 624th and the 1248th word.
+  for (const std::uint32_t seed : {0U, 1U, 5489U, 0x12345678U, 0x7FFFFFFFU, 0xFFFFFFFFU}) {
+    Unload();
+    RandSeed = seed;
+    EXPECT_EQ(Draw(1300), Reference(seed, 1300)) << "seed " << seed;
+  }
+}
+
+TEST(MT19937Test, AfterSeedingRandSeedHoldsTheComplement) {
+  Unload();
+  RandSeed = 1000;
+  genrand_MT19937();
+  EXPECT_EQ(RandSeed, ~1000U);
+  EXPECT_EQ(OldRandSeed, ~1000U);
+}
+
+TEST(MT19937Test, FirstDrawWithoutSeedSeedsFromZero) {
+  Unload();
+  EXPECT_EQ(Draw(3), Reference(0, 3));
+}
+
+TEST(MT19937Test, StoringTheSameSeedAgainRestartsTheSequence) {
+  Unload();
+  RandSeed = 42;
+  const std::vector<std::uint32_t> first = Draw(10);
+  RandSeed = 42;
+  EXPECT_EQ(Draw(10), first);
+  // Storing what RandSeed already holds changes nothing: the sequence goes on.
+  RandSeed = ~42U;
+  const std::vector<std::uint32_t> reference = Reference(42, 15);
+  EXPECT_EQ(Draw(5), std::vector<std::uint32_t>(reference.begin() + 10, reference.end()));
+}
+
+TEST(MT19937Test, NewSeedInTheMiddleOfABlockRestartsAtOnce) {
+  Unload();
+  RandSeed = 7;
+  Draw(100);
+  RandSeed = 8;
+  EXPECT_EQ(Draw(700), Reference(8, 700));
+}
+
+// Makes the next output words the given ones, as a block would hold them.
+void NextWords(const std::vector<std::uint32_t>& words) {
+  Unload();
+  genrand_MT19937();  // seeded, RandSeed now matches OldRandSeed
+  mti = 0;
+  for (std::size_t k = 0; k < words.size(); ++k) mtOutput[k] = words[k];
+}
+
+TEST(RandomTest, ScalesOneOutputWordByMultiplyHigh) {
+  struct Case {
+    std::uint32_t word;
+    std::int32_t n;
+    std::int32_t result;
+  };
+  const std::vector<Case> cases = {
+      {0xFFFFFFFFU, 10, 9},       {0xFFFFFFFFU, 65536, 65535}, {0x80000000U, 10, 5},
+      {0x80000000U, 65536, 32768}, {0, 10, 0},                  {0, 65536, 0},
+      {0, -2, 0},                  {0, -65534, 0},              {0xFFFFFFFFU, 1, 0},
+      {0xFFFFFFFFU, 0, 0},         {0xFFFFFFFFU, -1, 0},        {1, -2, -1},
+      {0xFFFFFFFFU, -2, -1},       {0x80000000U, -3, -1},       {0x80000001U, -3, -2},
+      {0xFFFFFFFFU, -65534, -65533}, {0x7FFFFFFFU, 2147483647, 1073741823},
+      {0xFFFFFFFFU, -2147483647 - 1, -2147483647}};
+  for (const Case& c : cases) {
+    NextWords({c.word});
+    EXPECT_EQ(Random(c.n), c.result) << "word " << c.word << ", n " << c.n;
+  }
+}
+
+TEST(RandomTest, EveryCallConsumesOneWord) {
+  NextWords({0xFFFFFFFFU, 0xFFFFFFFFU, 0xFFFFFFFFU, 0xFFFFFFFFU, 0x80000000U});
+  EXPECT_EQ(Random(1), 0);
+  EXPECT_EQ(Random(0), 0);
+  EXPECT_EQ(Random(-1), 0);
+  EXPECT_EQ(Random(-2), -1);
+  EXPECT_EQ(Random(10), 5);
+  EXPECT_EQ(mti, 5);
+}
+
+TEST(RandomTest, StaysInItsRangeForASeededSequence) {
+  // floor(r * n / 2^32) computed apart, over a stretch of real output words.
+  for (const std::int32_t n : {1, 2, 3, 6, 1000, 65535, 65536, -2, -3, -65534}) {
+    Unload();
+    RandSeed = 99;
+    std::mt19937 reference(99);
+    for (int k = 0; k < 2000; ++k) {
+      const auto r = static_cast<std::uint64_t>(reference());
+      const std::int64_t m = n < 0 ? n + 1 : n;
+      const std::int64_t product = static_cast<std::int64_t>(r) * m;
+      const std::int64_t expected =
+          product >= 0 ? product / 4294967296LL : -((-product + 4294967295LL) / 4294967296LL);
+      ASSERT_EQ(Random(n), expected) << "n " << n << ", draw " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace randtable

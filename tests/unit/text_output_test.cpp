@@ -1,1 +1,250 @@
+// Text output over the in-memory handles: when bytes reach the handle, in writes of which size,
+// the field layout of texts and integers, and the I/O result of every failure.
+#include "console/text_output.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/io_result.h"
+#include "tests/support/fake_platform.h"
+
+namespace randtable {
+namespace {
+
+using Sizes = std::vector<std::size_t>;
+
+constexpr Handle Out = 1;
+
+class TextOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::Reset();
+    InOutRes = 0;
+    Errno = 0;
+  }
+  void TearDown() override { InOutRes = 0; }
+
+  // A channel on the handle, bound as the start-up binds it.
+  TextChannel& Bind(bool device) {
+    fake::At(Out).device = device;
+    OpenStdIO(channel, ModeOutput, Out);
+    return channel;
+  }
+  fake::FakeHandle& handle() { return fake::At(Out); }
+
+  TextChannel channel{};
+};
+
+TEST_F(TextOutputTest, DeviceWritesEachStatementOutAtItsEnd) {
+  TextChannel& f = Bind(true);
+  WriteText(0, f, "How many integers?");
+  EXPECT_TRUE(handle().writes.empty()) << "nothing before the statement ends";
+  WriteEnd(f);
+  WriteInteger(4, f, 7);
+  WriteEnd(f);
+  WriteLineEnd(f);
+  WriteEnd(f);  // an empty buffer makes no system call
+  EXPECT_EQ(handle().WriteSizes(), (Sizes{18, 4, 2}));
+  EXPECT_EQ(handle().Written(), "How many integers?   7\r\n");
+}
+
+TEST_F(TextOutputTest, FileOrPipeWritesBlocksOf256WhenThe257thByteArrives) {
+  TextChannel& f = Bind(false);
+  const std::string hundred(100, 'a');
+  WriteText(0, f, TextView(hundred.data(), 100));
+  WriteEnd(f);
+  WriteText(0, f, TextView(hundred.data(), 100));
+  WriteLineEnd(f);
+  EXPECT_TRUE(handle().writes.empty());
+  // 202 bytes wait; 54 more fill the buffer exactly, and a full buffer is not yet written out.
+  WriteBlanks(f, 54);
+  EXPECT_TRUE(handle().writes.empty());
+  WriteBuffer(f, "b", 1);
+  EXPECT_EQ(handle().WriteSizes(), (Sizes{256}));
+  WriteBlanks(f, 43);
+  Flush(f);
+  EXPECT_EQ(handle().WriteSizes(), (Sizes{256, 44}));
+  EXPECT_EQ(handle().Written(), hundred + hundred + "\r\n" + std::string(54, ' ') + "b" +
+                                    std::string(43, ' '));
+  Flush(f);  // nothing waits: no system call
+  EXPECT_EQ(handle().writes.size(), 2U);
+}
+
+TEST_F(TextOutputTest, LongFieldIsWrittenOutInTheMiddleOfItsBlanks) {
+  TextChannel& f = Bind(false);
+  WriteText(300, f, "abcde");
+  EXPECT_EQ(handle().WriteSizes(), (Sizes{256}));
+  Flush(f);
+  EXPECT_EQ(handle().WriteSizes(), (Sizes{256, 44}));
+  EXPECT_EQ(handle().Written(), std::string(295, ' ') + "abcde");
+}
+
+TEST_F(TextOutputTest, BlockBoundaryFallsInsideANumberField) {
+  // 64 fields of 4 bytes fill the buffer exactly; wider numbers cross the boundary.
+  TextChannel& f = Bind(false);
+  std::string expected;
+  for (int k = 0; k < 63; ++k) {
+    WriteInteger(4, f, k);
+    expected += std::string(k < 10 ? 3 : 2, ' ') + std::to_string(k);
+  }
+  WriteInteger(4, f, -32768);
+  expected += "-32768";
+  EXPECT_EQ(handle().WriteSizes(), (Sizes{256}));
+  Flush(f);
+  EXPECT_EQ(handle().WriteSizes(), (Sizes{256, 2}));
+  EXPECT_EQ(handle().Written(), expected);
+}
+
+struct Field {
+  std::int32_t width;
+  std::int32_t value;
+  std::string text;
+};
+
+TEST_F(TextOutputTest, IntegersAreRightAlignedAndNeverCut) {
+  const std::vector<Field> fields = {
+      {4, 7, "   7"},           {4, -5, "  -5"},        {4, -999, "-999"},
+      {4, 0, "   0"},           {4, 10000, "10000"},    {4, -32768, "-32768"},
+      {4, 1234, "1234"},         {0, -2147483647 - 1, "-2147483648"},
+      {0, 2147483647, "2147483647"}, {-3, 12, "12"},    {12, -1, "          -1"},
+      {20, 99, std::string(18, ' ') + "99"},            {1, 100, "100"}};
+  for (const Field& field : fields) {
+    SetUp();
+    TextChannel& f = Bind(false);
+    WriteInteger(field.width, f, field.value);
+    Flush(f);
+    EXPECT_EQ(handle().Written(), field.text) << field.width << ", " << field.value;
+  }
+}
+
+TEST_F(TextOutputTest, UnsignedAndTextFields) {
+  TextChannel& f = Bind(false);
+  WriteUnsigned(0, f, 4294967295U);
+  WriteUnsigned(3, f, 0);
+  WriteText(0, f, "ab");
+  WriteText(-4, f, "ab");
+  WriteText(2, f, "ab");
+  WriteText(3, f, "ab");
+  WriteText(0, f, "");
+  Flush(f);
+  EXPECT_EQ(handle().Written(), "4294967295  0ababab ab");
+}
+
+TEST_F(TextOutputTest, FailedWriteSets101AndDropsTheBuffer) {
+  for (const std::uint32_t systemCode : {112U, 6U, 31U}) {
+    SetUp();
+    TextChannel& f = Bind(false);
+    handle().writeError = systemCode;
+    WriteText(0, f, "lost");
+    Flush(f);
+    EXPECT_EQ(InOutRes, 101) << "system code " << systemCode;
+    EXPECT_EQ(f.bufPos, 0);
+    EXPECT_EQ(Errno, 0U);
+    // While InOutRes is set, writes and flushes do nothing at all.
+    handle().writeError = 0;
+    WriteText(0, f, "more");
+    WriteLineEnd(f);
+    Flush(f);
+    EXPECT_EQ(f.bufPos, 0);
+    EXPECT_EQ(handle().writes.size(), 1U);
+  }
+}
+
+TEST_F(TextOutputTest, ShortWriteSets101) {
+  TextChannel& f = Bind(false);
+  handle().shortBy = 1;
+  WriteText(0, f, "abc");
+  Flush(f);
+  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(f.bufPos, 0);
+}
+
+TEST_F(TextOutputTest, WriteEndStillWritesOutADeviceWhileInOutResIsSet) {
+  TextChannel& f = Bind(true);
+  WriteBuffer(f, "xy", 2);
+  InOutRes = 106;
+  WriteEnd(f);
+  EXPECT_EQ(handle().Written(), "xy");
+  EXPECT_EQ(InOutRes, 106);
+}
+
+TEST_F(TextOutputTest, WrongModeSets105Or103) {
+  struct ModeCase {
+    std::int32_t mode;
+    std::uint16_t result;
+  };
+  for (const ModeCase& m : {ModeCase{ModeInput, 105}, ModeCase{ModeClosed, 103},
+                            ModeCase{ModeInOut, 103}, ModeCase{0, 103}}) {
+    for (int operation = 0; operation < 4; ++operation) {
+      SetUp();
+      TextChannel& f = Bind(false);
+      f.mode = m.mode;
+      switch (operation) {
+        case 0:
+          WriteText(0, f, "a");
+          break;
+        case 1:
+          WriteInteger(4, f, 1);
+          break;
+        case 2:
+          WriteLineEnd(f);
+          break;
+        case 3:
+          Flush(f);
+          break;
+      }
+      EXPECT_EQ(InOutRes, m.result) << "mode " << m.mode << ", operation " << operation;
+      EXPECT_EQ(f.bufPos, 0);
+    }
+  }
+}
+
+TEST_F(TextOutputTest, StartUpBindsFiveChannelsAndDecidesTheirPolicyOnce) {
+  fake::At(0).device = true;
+  fake::At(1).device = true;
+  fake::At(2).device = false;
+  SysInitStdIO();
+  EXPECT_EQ(Input.mode, ModeInput);
+  EXPECT_EQ(Input.flushFunc, nullptr);
+  EXPECT_EQ(Input.inOutFunc, &FileReadFunc);
+  for (TextChannel* f : {&Output, &ErrOutput, &StdOut, &StdErr}) {
+    EXPECT_EQ(f->mode, ModeOutput);
+    EXPECT_EQ(f->inOutFunc, &FileWriteFunc);
+    EXPECT_EQ(f->bufSize, 256);
+    EXPECT_EQ(f->lineEnd.length, 2);
+  }
+  EXPECT_EQ(Output.handle, 1U);
+  EXPECT_EQ(StdOut.handle, 1U);
+  EXPECT_EQ(ErrOutput.handle, 2U);
+  EXPECT_EQ(Output.flushFunc, &FileWriteFunc);
+  EXPECT_EQ(StdOut.flushFunc, &FileWriteFunc);
+  EXPECT_EQ(StdErr.flushFunc, nullptr);
+  // Output and StdOut share a handle but not a buffer.
+  WriteText(0, StdOut, "report");
+  WriteText(0, Output, "table");
+  WriteEnd(Output);
+  EXPECT_EQ(fake::At(1).Written(), "table");
+  WriteEnd(StdOut);
+  EXPECT_EQ(fake::At(1).Written(), "tablereport");
+}
+
+TEST(Errno2InOutResTest, MapsSystemCodes) {
+  struct Mapping {
+    std::uint32_t error;
+    std::uint16_t result;
+  };
+  for (const Mapping& m : {Mapping{19, 150}, Mapping{25, 156}, Mapping{31, 162}, Mapping{32, 5},
+                           Mapping{145, 5}, Mapping{183, 5}, Mapping{6, 6}, Mapping{5, 5},
+                           Mapping{112, 112}, Mapping{18, 18}, Mapping{0x12345, 0x2345}}) {
+    Errno = m.error;
+    Errno2InOutRes();
+    EXPECT_EQ(InOutRes, m.result) << "system code " << m.error;
+    EXPECT_EQ(Errno, 0U);
+  }
+  InOutRes = 0;
+}
+
+}  // namespace
+}  // namespace randtable

@@ -1,0 +1,50 @@
+#include "tests/support/table_model.h"
+
+#include <random>
+
+namespace randtable::e2e {
+
+std::string AnswerLines(const Answers& a) {
+  return std::to_string(a.total) + "\n" + std::to_string(a.line) + "\n" +
+         std::to_string(a.lower) + "\n" + std::to_string(a.upper) + "\n";
+}
+
+std::int16_t Kept(std::int32_t answer) {
+  const std::int32_t low = static_cast<std::int32_t>(static_cast<std::uint32_t>(answer) & 0xFFFFU);
+  return static_cast<std::int16_t>(low >= 32768 ? low - 65536 : low);
+}
+
+std::string ModelTable(std::uint32_t seed, const Answers& a) {
+  const std::int32_t total = Kept(a.total);
+  const std::int32_t line = Kept(a.line);
+  const std::int32_t lower = Kept(a.lower);
+  const std::int32_t upper = Kept(a.upper);
+  std::mt19937 generator(seed);
+  std::string table;
+  for (std::int32_t position = 1; position <= total; ++position) {
+    std::int64_t n = upper - lower + 1;
+    if (n < 0) n += 1;
+    const auto word = static_cast<std::int64_t>(static_cast<std::uint32_t>(generator()));
+    const std::int64_t product = word * n;
+    // floor(product / 2^32)
+    const std::int64_t drawn =
+        product >= 0 ? product / 4294967296LL : -((-product + 4294967295LL) / 4294967296LL);
+    const std::string digits = std::to_string(drawn + lower);
+    table += std::string(digits.size() < 4 ? 4 - digits.size() : 0, ' ') + digits;
+    if (line == 0) break;
+    if (position % line == 0) table += "\r\n";
+  }
+  return table;
+}
+
+std::string ModelTable(const Answers& a) { return ModelTable(0, a); }
+
+std::optional<std::uint32_t> RecoverSeed(std::uint32_t from, std::uint32_t to, const Answers& a,
+                                         const std::string& table) {
+  for (std::uint32_t seed = from;; ++seed) {
+    if (ModelTable(seed, a) == table) return seed;
+    if (seed == to) return std::nullopt;
+  }
+}
+
+}  // namespace randtable::e2e

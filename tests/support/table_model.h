@@ -1,0 +1,38 @@
+// An independent model of the table the program writes: the standard library's MT19937, the
+// multiply-high draw, 16-bit answers and the layout rules. It shares no code with the program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace randtable::e2e {
+
+// The four prompts as they run together when nothing is echoed.
+inline const std::string Prompts =
+    "How many integers?How many integers per line?Lower limit?Upper limit?";
+
+struct Answers {
+  std::int32_t total;
+  std::int32_t line;
+  std::int32_t lower;
+  std::int32_t upper;
+};
+
+// The answer lines for the four questions.
+std::string AnswerLines(const Answers& answers);
+
+// The answer as the program keeps it: its low 16 bits, read as two's complement.
+std::int16_t Kept(std::int32_t answer);
+
+// The table for a seed, up to where a per-line count of 0 stops it (after the first field).
+std::string ModelTable(std::uint32_t seed, const Answers& answers);
+
+// The table for a generator that is never used (lower = upper, or no number at all).
+std::string ModelTable(const Answers& answers);
+
+// The seed in [from, to] whose table is `table`, if any.
+std::optional<std::uint32_t> RecoverSeed(std::uint32_t from, std::uint32_t to,
+                                         const Answers& answers, const std::string& table);
+
+}  // namespace randtable::e2e
