@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/report_format.h"
 #include "tests/support/run_program.h"
 #include "tests/support/table_model.h"
 
@@ -47,9 +47,10 @@ TEST(ChannelsTest, ClosedInputIsRunTimeError6) {
   launch.source = Source::Closed;
   const Outcome run = RunProgram(launch);
   EXPECT_EQ(run.exitCode, 6);
-  EXPECT_TRUE(std::regex_match(run.output, std::regex("How many integers\\?Runtime error 6 at "
-                                                      "\\$[0-9A-F]{8}\r\n(.|\r|\n)*")))
-      << run.output;
+  const std::optional<Report> report = ReportAtEnd(run.output);
+  ASSERT_TRUE(report) << run.output;
+  EXPECT_EQ(report->before, "How many integers?");
+  EXPECT_EQ(report->errorNumber, "6");
 }
 
 // The system calls a run made, from a strace log: "write(1, ...) = N" and "read(0, ...)".
@@ -62,12 +63,13 @@ struct Call {
 std::vector<Call> Trace(const std::string& path) {
   std::vector<Call> calls;
   std::ifstream log(path);
-  const std::regex call("^(read|write)\\((\\d+),.*\\)\\s+=\\s+(-?\\d+).*");
   for (std::string text; std::getline(log, text);) {
-    std::smatch match;
-    if (std::regex_match(text, match, call)) {
-      calls.push_back({match[1], std::stoi(match[2]), std::stol(match[3])});
-    }
+    const std::size_t open = text.find('(');
+    const std::size_t result = text.rfind(" = ");
+    if (open == std::string::npos || result == std::string::npos) continue;
+    const std::string name = text.substr(0, open);
+    if (name != "read" && name != "write") continue;
+    calls.push_back({name, std::atoi(text.c_str() + open + 1), std::atol(text.c_str() + result + 3)});
   }
   return calls;
 }

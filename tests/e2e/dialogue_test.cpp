@@ -2,9 +2,9 @@
 // 16-bit storage of the answers, and the end of input.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
+#include "tests/support/report_format.h"
 #include "tests/support/run_program.h"
 #include "tests/support/table_model.h"
 
@@ -61,10 +61,10 @@ TEST(DialogueTest, MissingAnswersAreZero) {
 TEST(DialogueTest, MalformedAnswerStopsTheDialogue) {
   for (const std::string answer : {"abc", "2147483648", "12,34", "-", "$-5"}) {
     const Outcome run = RunPiped(answer + "\n3\n1\n1\n");
-    EXPECT_TRUE(std::regex_match(run.output, std::regex("How many integers\\?Runtime error 106 "
-                                                        "at \\$[0-9A-F]{8}\r\n(.|\r|\n)*")))
-        << answer << ": " << run.output;
-    EXPECT_EQ(run.output.find("per line"), std::string::npos);
+    const std::optional<Report> report = ReportAtEnd(run.output);
+    ASSERT_TRUE(report) << answer << ": " << run.output;
+    EXPECT_EQ(report->before, "How many integers?");
+    EXPECT_EQ(report->errorNumber, "106");
     EXPECT_EQ(run.exitCode, 106) << answer;
   }
 }

@@ -7,34 +7,24 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/support/report_format.h"
 #include "tests/support/run_program.h"
 #include "tests/support/table_model.h"
 
 namespace randtable::e2e {
 namespace {
 
-struct Report {
-  std::string before;  // the output before the report
-  std::string errorNumber;
-  std::string errorAddress;
-  std::string stackAddress;
-};
-
-// Splits an output that ends with a report; fails the test if the report is not well formed.
+// The report that ends an output; fails the test if there is none or it is not well formed.
 Report SplitReport(const std::string& output) {
-  static const std::regex report(
-      "((?:.|\r|\n)*?)Runtime error (\\d+) at \\$([0-9A-F]{8})\r\n"
-      "  \\$([0-9A-F]{8})\r\n  \\$([0-9A-F]{8})\r\n\r\n");
-  std::smatch match;
-  if (!std::regex_match(output, match, report) || match[3] != match[4]) {
+  const std::optional<Report> report = ReportAtEnd(output);
+  if (!report) {
     ADD_FAILURE() << "not a report at the end: " << ::testing::PrintToString(output);
     return {};
   }
-  return {match[1], match[2], match[3], match[5]};
+  return *report;
 }
 
 TEST(ErrorReportTest, MalformedFirstAnswerFromAFile) {
@@ -82,8 +72,13 @@ TEST(ErrorReportTest, OnATerminalTheReportFollowsTheEchoedAnswer) {
     terminal.Type("1x\r");
   });
   EXPECT_EQ(run.exitCode, 106);
-  EXPECT_TRUE(std::regex_search(run.output, std::regex("1x\r+\nRuntime error 106 at \\$")))
-      << ::testing::PrintToString(run.output);
+  // The terminal echoes "1x" and the Enter key as CR LF, and turns each LF written into CR LF.
+  std::string screen = run.output;
+  for (std::size_t at = screen.find("\r\r\n"); at != std::string::npos; at = screen.find("\r\r\n"))
+    screen.erase(at, 1);
+  const Report report = SplitReport(screen);
+  EXPECT_EQ(report.before, "How many integers?1x\r\n") << "the echo, then the report";
+  EXPECT_EQ(report.errorNumber, "106");
 }
 
 TEST(ErrorReportTest, NormalEndWritesNoReport) {
