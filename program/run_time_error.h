@@ -42,8 +42,9 @@ void IOCheck();
 [[noreturn]] void HandleErrorAddrFrame(std::int32_t errorNumber, CodeAddress address,
                                        const FrameRecord* frame);
 
-// Raises run-time error 200, a division by zero, at the point of the call.
-[[noreturn]] void DivisionByZero();
+// Raises run-time error 200, a division by zero, at the point of the call. It does not return; it
+// is not declared so, so that the marker after its call stays (see RANDTABLE_RAISE_IF).
+void DivisionByZero();
 
 // Sets the exit code and runs the exit sequence.
 [[noreturn]] void Halt(std::uint8_t exitCode);
@@ -52,7 +53,8 @@ void IOCheck();
 
 // Calls `raise` (which takes the return address of its call as the error's point) when `failed`
 // holds. The marker instruction after the call is that point: it belongs to the caller's source
-// line, so addr2line names the line of the check and not the statement after it.
+// line, so addr2line names the line of the check and not the statement after it. A compiler drops
+// code after a call it knows not to return, so `raise` is not declared [[noreturn]].
 #define RANDTABLE_RAISE_IF(failed, raise) \
   do {                                    \
     if (failed) [[unlikely]] {            \
@@ -69,5 +71,5 @@ void IOCheck();
 #define CHECKED_REMAINDER(dividend, divisor)                                      \
   ([](std::int32_t a, std::int32_t b) {                                           \
     RANDTABLE_RAISE_IF(b == 0, ::randtable::DivisionByZero);                      \
-    return a % b;                                                                 \
+    return b == 0 ? 0 : a % b;                                                    \
   }((dividend), (divisor)))
