@@ -205,5 +205,28 @@ TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// A real integer division by zero, which the processor traps: the fault handler registered at
+// start-up turns it into run-time error 200.
+[[gnu::noinline]] int DivideByZeroInTheProcessor(int dividend) {
+  int quotient = dividend;
+  int divisor = 0;
+  asm volatile("cltd\n\tidivl %1" : "+a"(quotient) : "r"(divisor) : "edx", "cc");
+  return quotient;
+}
+
+TEST(RunTimeErrorDeathTest, ProcessorDivisionFaultIsRunTimeError200) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fake::Reset();
+        SysInitStdIO();
+        install_exception_handlers();
+        DivideByZeroInTheProcessor(7);
+      },
+      ::testing::ExitedWithCode(200), "");
+}
+#endif
+
 }  // namespace
 }  // namespace randtable
