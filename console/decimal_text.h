@@ -1,6 +1,7 @@
 // The decimal text of a 32-bit magnitude, built backwards from its last digit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -8,9 +9,9 @@ namespace randtable {
 
 // "00" to "99": two digits per division by 100 halve the divisions of a conversion.
 inline constexpr struct DigitPairTable {
-  char digits[200];
-  constexpr DigitPairTable() : digits() {
-    for (int pair = 0; pair < 100; ++pair) {
+  char digits[200]{};
+  constexpr DigitPairTable() {
+    for (std::size_t pair = 0; pair < 100; ++pair) {
       digits[2 * pair] = static_cast<char>('0' + pair / 10);
       digits[2 * pair + 1] = static_cast<char>('0' + pair % 10);
     }
@@ -19,7 +20,7 @@ inline constexpr struct DigitPairTable {
 
 // Places the two digits of `pair` (below 100) at `at`.
 inline void PutDigitPair(char* at, std::uint32_t pair) {
-  std::memcpy(at, DigitPairs.digits + 2 * pair, 2);
+  std::memcpy(at, DigitPairs.digits + std::size_t{2} * pair, 2);
 }
 
 // The decimal digits of `magnitude` with no leading zeros (0 gives "0"), placed so that the last

@@ -54,7 +54,8 @@ void WriteText(std::int32_t width, TextChannel& f, TextView text) {
     // The whole field fits: no write-out can happen, so the bytes go straight in.
     std::uint8_t* out = f.buffer + f.bufPos;
     for (std::int32_t k = 0; k < blanks; ++k) *out++ = ' ';
-    for (std::int32_t k = 0; k < text.length; ++k) out[k] = static_cast<std::uint8_t>(text.bytes[k]);
+    for (std::int32_t k = 0; k < text.length; ++k)
+      out[k] = static_cast<std::uint8_t>(text.bytes[k]);
     f.bufPos += field;
     return;
   }

@@ -25,8 +25,7 @@ void InitializeUnits() {
 __attribute__((noinline)) void ProgramRun() {
   // The main routine's frame record: the link the entry code left (none) and the return address
   // into the entry code.
-  const FrameRecord frame{CurrentFrame,
-                          reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
+  const FrameRecord frame{CurrentFrame, reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
   CurrentFrame = &frame;
   InitializeUnits();
   Dialogue();

@@ -37,8 +37,7 @@ __attribute__((noinline)) void IOCheck() {
   if (InOutRes == 0) return;
   const std::int32_t errorNumber = InOutRes;
   InOutRes = 0;
-  const FrameRecord frame{CurrentFrame,
-                          reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
+  const FrameRecord frame{CurrentFrame, reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
   HandleErrorFrame(errorNumber, &frame);
 }
 
@@ -46,8 +45,7 @@ void HandleErrorFrame(std::int32_t errorNumber, const FrameRecord* frame) {
   HandleErrorAddrFrame(errorNumber, get_caller_addr(frame), get_caller_frame(frame));
 }
 
-void HandleErrorAddrFrame(std::int32_t errorNumber, CodeAddress address,
-                          const FrameRecord* frame) {
+void HandleErrorAddrFrame(std::int32_t errorNumber, CodeAddress address, const FrameRecord* frame) {
   ErrorCode = static_cast<std::uint16_t>(errorNumber);
   ErrorAddr = address;
   ErrorBase = frame;

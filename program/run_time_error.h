@@ -68,8 +68,8 @@ void DivisionByZero();
 
 // The 32-bit signed remainder of `dividend` by `divisor`, tested first: a divisor of 0, for which
 // C++ defines no result, raises run-time error 200 at this line.
-#define CHECKED_REMAINDER(dividend, divisor)                                      \
-  ([](std::int32_t a, std::int32_t b) {                                           \
-    RANDTABLE_RAISE_IF(b == 0, ::randtable::DivisionByZero);                      \
-    return b == 0 ? 0 : a % b;                                                    \
+#define CHECKED_REMAINDER(dividend, divisor)                 \
+  ([](std::int32_t a, std::int32_t b) {                      \
+    RANDTABLE_RAISE_IF(b == 0, ::randtable::DivisionByZero); \
+    return b == 0 ? 0 : a % b;                               \
   }((dividend), (divisor)))

@@ -69,7 +69,8 @@ std::vector<Call> Trace(const std::string& path) {
     if (open == std::string::npos || result == std::string::npos) continue;
     const std::string name = text.substr(0, open);
     if (name != "read" && name != "write") continue;
-    calls.push_back({name, std::atoi(text.c_str() + open + 1), std::atol(text.c_str() + result + 3)});
+    calls.push_back(
+        {name, std::atoi(text.c_str() + open + 1), std::atol(text.c_str() + result + 3)});
   }
   return calls;
 }
@@ -78,8 +79,8 @@ bool HaveStrace() { return access("/usr/bin/strace", X_OK) == 0; }
 
 Launch Traced(const std::string& log) {
   Launch launch;
-  launch.prefix = {"/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e", "signal=none",
-                   "-o", log};
+  launch.prefix = {"/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e",
+                   "signal=none",     "-o",  log};
   return launch;
 }
 
@@ -90,7 +91,7 @@ TEST(ChannelsTest, PipeGetsBlocksOf256AndTheRestAtExit) {
   launch.input = "100\n10\n5\n5\n";
   const Outcome run = RunProgram(launch);
   ASSERT_EQ(run.exitCode, 0);
-  ASSERT_EQ(run.output.size(), Prompts.size() + 100 * 4 + 10 * 2);
+  ASSERT_EQ(run.output.size(), Prompts.size() + 100U * 4 + 10U * 2);
   std::vector<long> writes;
   std::size_t lastRead = 0;
   const std::vector<Call> calls = Trace(log);
@@ -121,7 +122,7 @@ TEST(ChannelsTest, TerminalGetsEachStatementAsItEnds) {
   std::vector<std::string> sequence;
   for (const Call& call : Trace(log)) {
     if (call.fd == 1 && call.name == "write") sequence.push_back("w" + std::to_string(call.result));
-    if (call.fd == 0 && call.name == "read") sequence.push_back("r");
+    if (call.fd == 0 && call.name == "read") sequence.emplace_back("r");
   }
   std::ostringstream seen;
   for (const auto& step : sequence) seen << step << ' ';

@@ -27,12 +27,12 @@ TEST(DialogueTest, AnswersAreKeptIn16Bits) {
     std::string input;
     std::string table;
   };
-  for (const Case& c : {
-           Case{"40000\n1\n1\n1\n", ""},               // total -25536: no number
-           Case{"65537\n1\n3\n3\n", "   3\r\n"},        // total 1
-           Case{"2\n65538\n$10003\n-65533\n", "   3   3\r\n"},  // line 2, both limits 3
-           Case{"2\n1\n-32769\n32767\n", "32767\r\n32767\r\n"},
-           Case{"1\n1\n2147483647\n$FFFF\n", "  -1\r\n"}}) {
+  for (const Case& c :
+       {Case{"40000\n1\n1\n1\n", ""},                        // total -25536: no number
+        Case{"65537\n1\n3\n3\n", "   3\r\n"},                // total 1
+        Case{"2\n65538\n$10003\n-65533\n", "   3   3\r\n"},  // line 2, both limits 3
+        Case{"2\n1\n-32769\n32767\n", "32767\r\n32767\r\n"},
+        Case{"1\n1\n2147483647\n$FFFF\n", "  -1\r\n"}}) {
     const Outcome run = RunPiped(c.input);
     EXPECT_EQ(run.output, Prompts + c.table) << c.input;
     EXPECT_EQ(run.exitCode, 0) << c.input;

@@ -36,11 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{{3, 3, 10000, 10000}, "100001000010000\r\n"},
         Layout{{4, 1, -5, -5}, "  -5\r\n  -5\r\n  -5\r\n  -5\r\n"},
         Layout{{2, -1, -32768, -32768}, "-32768\r\n-32768\r\n"},
-        Layout{{7, -3, 7, 7}, Seven + Seven + Seven + "\r\n" + Seven + Seven + Seven + "\r\n" +
-                                  Seven},
+        Layout{{7, -3, 7, 7},
+               Seven + Seven + Seven + "\r\n" + Seven + Seven + Seven + "\r\n" + Seven},
         Layout{{5, -32768, 7, 7}, Seven + Seven + Seven + Seven + Seven},
         Layout{{3, 9, 7, 7}, Seven + Seven + Seven},
-        Layout{{0, 0, 1, 9}, ""},    // nothing to write: a per-line count of 0 does no harm
+        Layout{{0, 0, 1, 9}, ""},  // nothing to write: a per-line count of 0 does no harm
         Layout{{-5, 2, 1, 9}, ""},
         Layout{{3, 1, 10, 9}, "  10\r\n  10\r\n  10\r\n"},  // upper = lower - 1 always gives lower
         Layout{{3, 1, 10, 8}, "  10\r\n  10\r\n  10\r\n"}));

@@ -26,9 +26,9 @@ struct FakeHandle {
   std::int32_t reads = 0;
 
   // All bytes written, in order.
-  std::string Written() const;
+  [[nodiscard]] std::string Written() const;
   // The sizes of the writes, in order.
-  std::vector<std::size_t> WriteSizes() const;
+  [[nodiscard]] std::vector<std::size_t> WriteSizes() const;
 };
 
 // Forgets every handle's state.

@@ -5,12 +5,10 @@
 namespace randtable::e2e {
 namespace {
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
 bool IsAddress(const std::string& text) {
-  if (text.size() != 8) return false;
-  for (const char c : text) {
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
-  }
-  return true;
+  return text.size() == 8 && std::ranges::all_of(text, IsHexDigit);
 }
 
 }  // namespace

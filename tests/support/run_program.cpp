@@ -58,10 +58,66 @@ void Check(bool ok, const char* what) {
   std::vector<std::string> words = launch.prefix;
   words.push_back(launch.binary);
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   execv(argv[0], argv.data());
   _exit(127);
+}
+
+// In the child: standard input from the chosen source.
+void RedirectInput(Source source, const int (&inPipe)[2], const std::string& inputPath) {
+  switch (source) {
+    case Source::Pipe:
+    case Source::NonBlockingPipe:
+      dup2(inPipe[0], 0);
+      close(inPipe[0]);
+      close(inPipe[1]);
+      if (source == Source::NonBlockingPipe) fcntl(0, F_SETFL, O_NONBLOCK);
+      break;
+    case Source::File: {
+      const int fd = open(inputPath.c_str(), O_RDONLY);
+      dup2(fd, 0);
+      close(fd);
+      break;
+    }
+    case Source::Directory: {
+      const int fd = open("/", O_RDONLY | O_DIRECTORY);
+      dup2(fd, 0);
+      close(fd);
+      break;
+    }
+    case Source::Closed:
+      close(0);
+      break;
+  }
+}
+
+// In the child: standard output to the chosen sink.
+void RedirectOutput(Sink sink, const int (&outPipe)[2], const std::string& outputPath) {
+  switch (sink) {
+    case Sink::Pipe:
+      dup2(outPipe[1], 1);
+      close(outPipe[0]);
+      close(outPipe[1]);
+      break;
+    case Sink::File: {
+      const int fd = open(outputPath.c_str(), O_WRONLY | O_TRUNC);
+      dup2(fd, 1);
+      close(fd);
+      break;
+    }
+    case Sink::DevNull:
+    case Sink::DevFull: {
+      const int fd = open(sink == Sink::DevNull ? "/dev/null" : "/dev/full", O_WRONLY);
+      dup2(fd, 1);
+      close(fd);
+      break;
+    }
+    case Sink::Closed:
+      close(1);
+      break;
+  }
 }
 
 void Finish(pid_t child, Outcome& outcome) {
@@ -118,53 +174,8 @@ Outcome RunProgram(const Launch& launch) {
   Check(child >= 0, "fork");
   if (child == 0) {
     signal(SIGPIPE, SIG_DFL);
-    switch (launch.source) {
-      case Source::Pipe:
-      case Source::NonBlockingPipe:
-        dup2(inPipe[0], 0);
-        close(inPipe[0]);
-        close(inPipe[1]);
-        if (launch.source == Source::NonBlockingPipe) fcntl(0, F_SETFL, O_NONBLOCK);
-        break;
-      case Source::File: {
-        const int fd = open(inputPath.c_str(), O_RDONLY);
-        dup2(fd, 0);
-        close(fd);
-        break;
-      }
-      case Source::Directory: {
-        const int fd = open("/", O_RDONLY | O_DIRECTORY);
-        dup2(fd, 0);
-        close(fd);
-        break;
-      }
-      case Source::Closed:
-        close(0);
-        break;
-    }
-    switch (launch.sink) {
-      case Sink::Pipe:
-        dup2(outPipe[1], 1);
-        close(outPipe[0]);
-        close(outPipe[1]);
-        break;
-      case Sink::File: {
-        const int fd = open(outputPath.c_str(), O_WRONLY | O_TRUNC);
-        dup2(fd, 1);
-        close(fd);
-        break;
-      }
-      case Sink::DevNull:
-      case Sink::DevFull: {
-        const int fd = open(launch.sink == Sink::DevNull ? "/dev/null" : "/dev/full", O_WRONLY);
-        dup2(fd, 1);
-        close(fd);
-        break;
-      }
-      case Sink::Closed:
-        close(1);
-        break;
-    }
+    RedirectInput(launch.source, inPipe, inputPath);
+    RedirectOutput(launch.sink, outPipe, outputPath);
     Exec(launch);
   }
 

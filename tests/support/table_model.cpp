@@ -5,12 +5,12 @@
 namespace randtable::e2e {
 
 std::string AnswerLines(const Answers& a) {
-  return std::to_string(a.total) + "\n" + std::to_string(a.line) + "\n" +
-         std::to_string(a.lower) + "\n" + std::to_string(a.upper) + "\n";
+  return std::to_string(a.total) + "\n" + std::to_string(a.line) + "\n" + std::to_string(a.lower) +
+         "\n" + std::to_string(a.upper) + "\n";
 }
 
 std::int16_t Kept(std::int32_t answer) {
-  const std::int32_t low = static_cast<std::int32_t>(static_cast<std::uint32_t>(answer) & 0xFFFFU);
+  const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(answer) & 0xFFFFU);
   return static_cast<std::int16_t>(low >= 32768 ? low - 65536 : low);
 }
 

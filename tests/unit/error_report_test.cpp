@@ -65,9 +65,7 @@ class ReportTest : public ::testing::Test {
     return records;
   }
   static CodeAddress Code(std::uintptr_t offset) { return platform::SysImageBase() + offset; }
-  static std::string Line(std::uint32_t offset) {
-    return "  $" + Text(HexStr(offset)) + "\r\n";
-  }
+  static std::string Line(std::uint32_t offset) { return "  $" + Text(HexStr(offset)) + "\r\n"; }
 
   TextChannel channel{};
   std::vector<FrameRecord> records;
@@ -104,7 +102,7 @@ TEST_F(ReportTest, WalkEndsWhereTheChainEnds) {
 
   // A link that does not point above its record ends the walk after that record's line.
   SetUp();
-  Chain(5)[1].link = &records[0];
+  Chain(5)[1].link = records.data();
   dump_stack(Bind(false), records.data());
   EXPECT_EQ(Written(), Line(0x100) + Line(0x101));
 
@@ -121,11 +119,12 @@ TEST_F(ReportTest, WalkEndsWhereTheChainEnds) {
 TEST_F(ReportTest, FaultDuringTheWalkEndsItQuietly) {
   // Two records at the end of a readable page; the second links into a page that cannot be read.
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(mapped, MAP_FAILED);
   auto* bytes = static_cast<unsigned char*>(mapped);
   auto* first = reinterpret_cast<FrameRecord*>(bytes + page - 2 * sizeof(FrameRecord));
-  auto* unreadable = reinterpret_cast<const FrameRecord*>(bytes + page + 64);
+  const auto* unreadable = reinterpret_cast<const FrameRecord*>(bytes + page + 64);
   first[0] = FrameRecord{&first[1], Code(0x10)};
   first[1] = FrameRecord{unreadable, Code(0x20)};
   ASSERT_EQ(mprotect(bytes + page, page, PROT_NONE), 0);
@@ -192,8 +191,8 @@ TEST_F(ReportTest, NoErrorNoReport) {
 
 TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (const auto& [number, exitCode] : {std::pair{995, 227}, std::pair{106, 106},
-                                         std::pair{256, 0}, std::pair{200, 200}}) {
+  for (const auto& [number, exitCode] :
+       {std::pair{995, 227}, std::pair{106, 106}, std::pair{256, 0}, std::pair{200, 200}}) {
     EXPECT_EXIT(
         {
           fake::Reset();

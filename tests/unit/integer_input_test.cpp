@@ -87,17 +87,28 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, AnswerLineTest,
     ::testing::Values(
         Row{"42", {42, 0}, 99}, Row{"  42  ", {42, 0}, 99}, Row{"-0x10", {-16, 0}, 99},
-        Row{"2147483648", {0, 106}, 0}, Row{"$FFFFFFFF", {-1, 0}, 99},
-        Row{"70000", {70000, 0}, 99}, Row{"12,34", {0, 106}, 0}, Row{"12 34", {12, 0}, 99},
-        Row{"\t-5\t9", {-5, 0}, 99}, Row{std::string("\0\x01" "5", 3), {5, 0}, 99},
-        Row{"\x7f" "5", {0, 106}, 0}, Row{"\xb5" "5", {0, 106}, 0},
+        Row{"2147483648", {0, 106}, 0}, Row{"$FFFFFFFF", {-1, 0}, 99}, Row{"70000", {70000, 0}, 99},
+        Row{"12,34", {0, 106}, 0}, Row{"12 34", {12, 0}, 99}, Row{"\t-5\t9", {-5, 0}, 99},
+        Row{std::string("\0\x01"
+                        "5",
+                        3),
+            {5, 0},
+            99},
+        Row{"\x7f"
+            "5",
+            {0, 106},
+            0},
+        Row{"\xb5"
+            "5",
+            {0, 106},
+            0},
         Row{"", {99, 0}, 0},     // an empty line is skipped: the read goes on to the next line
         Row{"   ", {99, 0}, 0},  // so is a line of blanks
-        Row{Zeros255 + "7", {0, 0}, 99},              // cut after 255 bytes; the 7 is dropped
-        Row{std::string(300, '1'), {0, 106}, 0},      // cut to 255 digits: out of range
-        Row{"12\r34", {12, 0}, 34},                   // a lone CR ends the line
-        Row{"12\r", {12, 0}, 99},                     // CR CR LF: the first CR ends the line
-        Row{"12\n\r", {12, 0}, 99}));                 // LF CR: the CR is a blank for the next
+        Row{Zeros255 + "7", {0, 0}, 99},          // cut after 255 bytes; the 7 is dropped
+        Row{std::string(300, '1'), {0, 106}, 0},  // cut to 255 digits: out of range
+        Row{"12\r34", {12, 0}, 34},               // a lone CR ends the line
+        Row{"12\r", {12, 0}, 99},                 // CR CR LF: the first CR ends the line
+        Row{"12\n\r", {12, 0}, 99}));             // LF CR: the CR is a blank for the next
 
 TEST_F(IntegerInputTest, EndOfInputGivesZeroWithoutErrorAndRefillsEveryTime) {
   Bind({"12"});
@@ -108,13 +119,17 @@ TEST_F(IntegerInputTest, EndOfInputGivesZeroWithoutErrorAndRefillsEveryTime) {
 }
 
 TEST_F(IntegerInputTest, CtrlZIsNeverTaken) {
-  Bind({"\x1a" "\r\n7\r\n"});
+  Bind(
+      {"\x1a"
+       "\r\n7\r\n"});
   EXPECT_EQ(Read(3), (std::vector<Answer>{{0, 0}, {0, 0}, {0, 0}}));
   EXPECT_EQ(fake::At(In).reads, 1);
   EXPECT_EQ(channel.bufPos, 0);
 
   SetUp();
-  Bind({"12\x1a" "34\r\n56\r\n"});
+  Bind(
+      {"12\x1a"
+       "34\r\n56\r\n"});
   EXPECT_EQ(Read(3), (std::vector<Answer>{{12, 0}, {0, 0}, {0, 0}}));
 }
 

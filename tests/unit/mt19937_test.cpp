@@ -18,6 +18,7 @@ void Unload() {
 
 std::vector<std::uint32_t> Draw(int count) {
   std::vector<std::uint32_t> words;
+  words.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) words.push_back(genrand_MT19937());
   return words;
 }
@@ -25,6 +26,7 @@ std::vector<std::uint32_t> Draw(int count) {
 std::vector<std::uint32_t> Reference(std::uint32_t seed, int count) {
   std::mt19937 reference(seed);
   std::vector<std::uint32_t> words;
+  words.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) words.push_back(static_cast<std::uint32_t>(reference()));
   return words;
 }
@@ -85,14 +87,24 @@ TEST(RandomTest, ScalesOneOutputWordByMultiplyHigh) {
     std::int32_t n;
     std::int32_t result;
   };
-  const std::vector<Case> cases = {
-      {0xFFFFFFFFU, 10, 9},       {0xFFFFFFFFU, 65536, 65535}, {0x80000000U, 10, 5},
-      {0x80000000U, 65536, 32768}, {0, 10, 0},                  {0, 65536, 0},
-      {0, -2, 0},                  {0, -65534, 0},              {0xFFFFFFFFU, 1, 0},
-      {0xFFFFFFFFU, 0, 0},         {0xFFFFFFFFU, -1, 0},        {1, -2, -1},
-      {0xFFFFFFFFU, -2, -1},       {0x80000000U, -3, -1},       {0x80000001U, -3, -2},
-      {0xFFFFFFFFU, -65534, -65533}, {0x7FFFFFFFU, 2147483647, 1073741823},
-      {0xFFFFFFFFU, -2147483647 - 1, -2147483647}};
+  const std::vector<Case> cases = {{0xFFFFFFFFU, 10, 9},
+                                   {0xFFFFFFFFU, 65536, 65535},
+                                   {0x80000000U, 10, 5},
+                                   {0x80000000U, 65536, 32768},
+                                   {0, 10, 0},
+                                   {0, 65536, 0},
+                                   {0, -2, 0},
+                                   {0, -65534, 0},
+                                   {0xFFFFFFFFU, 1, 0},
+                                   {0xFFFFFFFFU, 0, 0},
+                                   {0xFFFFFFFFU, -1, 0},
+                                   {1, -2, -1},
+                                   {0xFFFFFFFFU, -2, -1},
+                                   {0x80000000U, -3, -1},
+                                   {0x80000001U, -3, -2},
+                                   {0xFFFFFFFFU, -65534, -65533},
+                                   {0x7FFFFFFFU, 2147483647, 1073741823},
+                                   {0xFFFFFFFFU, -2147483647 - 1, -2147483647}};
   for (const Case& c : cases) {
     NextWords({c.word});
     EXPECT_EQ(Random(c.n), c.result) << "word " << c.word << ", n " << c.n;

@@ -32,7 +32,7 @@ class TextOutputTest : public ::testing::Test {
     OpenStdIO(channel, ModeOutput, Out);
     return channel;
   }
-  fake::FakeHandle& handle() { return fake::At(Out); }
+  static fake::FakeHandle& handle() { return fake::At(Out); }
 
   TextChannel channel{};
 };
@@ -66,8 +66,8 @@ TEST_F(TextOutputTest, FileOrPipeWritesBlocksOf256WhenThe257thByteArrives) {
   WriteBlanks(f, 43);
   Flush(f);
   EXPECT_EQ(handle().WriteSizes(), (Sizes{256, 44}));
-  EXPECT_EQ(handle().Written(), hundred + hundred + "\r\n" + std::string(54, ' ') + "b" +
-                                    std::string(43, ' '));
+  EXPECT_EQ(handle().Written(),
+            hundred + hundred + "\r\n" + std::string(54, ' ') + "b" + std::string(43, ' '));
   Flush(f);  // nothing waits: no system call
   EXPECT_EQ(handle().writes.size(), 2U);
 }
@@ -104,12 +104,19 @@ struct Field {
 };
 
 TEST_F(TextOutputTest, IntegersAreRightAlignedAndNeverCut) {
-  const std::vector<Field> fields = {
-      {4, 7, "   7"},           {4, -5, "  -5"},        {4, -999, "-999"},
-      {4, 0, "   0"},           {4, 10000, "10000"},    {4, -32768, "-32768"},
-      {4, 1234, "1234"},         {0, -2147483647 - 1, "-2147483648"},
-      {0, 2147483647, "2147483647"}, {-3, 12, "12"},    {12, -1, "          -1"},
-      {20, 99, std::string(18, ' ') + "99"},            {1, 100, "100"}};
+  const std::vector<Field> fields = {{4, 7, "   7"},
+                                     {4, -5, "  -5"},
+                                     {4, -999, "-999"},
+                                     {4, 0, "   0"},
+                                     {4, 10000, "10000"},
+                                     {4, -32768, "-32768"},
+                                     {4, 1234, "1234"},
+                                     {0, -2147483647 - 1, "-2147483648"},
+                                     {0, 2147483647, "2147483647"},
+                                     {-3, 12, "12"},
+                                     {12, -1, "          -1"},
+                                     {20, 99, std::string(18, ' ') + "99"},
+                                     {1, 100, "100"}};
   for (const Field& field : fields) {
     SetUp();
     TextChannel& f = Bind(false);

@@ -17,7 +17,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* out) { *out << '"' << c.token << '"'; }
 
 TextView View(const std::string& token) {
-  return TextView(token.data(), static_cast<std::uint8_t>(token.size()));
+  return {token.data(), static_cast<std::uint8_t>(token.size())};
 }
 
 class ValSignedTest : public ::testing::TestWithParam<Case> {};
@@ -36,22 +36,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Decimal, signs and leading zeros.
         Case{"42", 42, 0}, Case{"+42", 42, 0}, Case{"-42", -42, 0}, Case{"0042", 42, 0},
-        Case{"-0", 0, 0}, Case{"0", 0, 0}, Case{"000", 0, 0}, Case{"$0", 0, 0},
-        Case{"0x0", 0, 0}, Case{"00000000000000000000042", 42, 0},
+        Case{"-0", 0, 0}, Case{"0", 0, 0}, Case{"000", 0, 0}, Case{"$0", 0, 0}, Case{"0x0", 0, 0},
+        Case{"00000000000000000000042", 42, 0},
         // The decimal limits depend on the sign.
-        Case{"2147483647", 2147483647, 0}, Case{"2147483648", 0, 10},
-        Case{"+2147483648", 0, 11}, Case{"-2147483648", -2147483647 - 1, 0},
-        Case{"-2147483649", 0, 11}, Case{"70000", 70000, 0}, Case{"-32769", -32769, 0},
-        Case{"99999999999", 0, 10},
+        Case{"2147483647", 2147483647, 0}, Case{"2147483648", 0, 10}, Case{"+2147483648", 0, 11},
+        Case{"-2147483648", -2147483647 - 1, 0}, Case{"-2147483649", 0, 11},
+        Case{"70000", 70000, 0}, Case{"-32769", -32769, 0}, Case{"99999999999", 0, 10},
         // Hexadecimal, binary and octal reach 4294967295 with either sign, as two's complement.
         Case{"$7fffffff", 2147483647, 0}, Case{"$80000000", -2147483647 - 1, 0},
         Case{"-$80000000", -2147483647 - 1, 0}, Case{"$FFFFFFFF", -1, 0},
-        Case{"-$80000001", 2147483647, 0}, Case{"-$FFFFFFFF", 1, 0},
-        Case{"$100000000", 0, 10}, Case{"0x1A", 26, 0}, Case{"0X1a", 26, 0},
-        Case{"x1A", 26, 0}, Case{"X1a", 26, 0}, Case{"-0x10", -16, 0}, Case{"+$10", 16, 0},
-        Case{"$1e3", 483, 0}, Case{"%101", 5, 0}, Case{"%" + Ones32, -1, 0},
-        Case{"%" + Ones32 + "1", 0, 34}, Case{"&17", 15, 0}, Case{"&37777777777", -1, 0},
-        Case{"&40000000000", 0, 12},
+        Case{"-$80000001", 2147483647, 0}, Case{"-$FFFFFFFF", 1, 0}, Case{"$100000000", 0, 10},
+        Case{"0x1A", 26, 0}, Case{"0X1a", 26, 0}, Case{"x1A", 26, 0}, Case{"X1a", 26, 0},
+        Case{"-0x10", -16, 0}, Case{"+$10", 16, 0}, Case{"$1e3", 483, 0}, Case{"%101", 5, 0},
+        Case{"%" + Ones32, -1, 0}, Case{"%" + Ones32 + "1", 0, 34}, Case{"&17", 15, 0},
+        Case{"&37777777777", -1, 0}, Case{"&40000000000", 0, 12},
         // Digits that are not below the radix, and bytes that are no digits.
         Case{"&8", 0, 2}, Case{"%2", 0, 2}, Case{"1A", 0, 2}, Case{"12abc", 0, 3},
         Case{"1.5", 0, 2}, Case{"1e3", 0, 2}, Case{"12,34", 0, 3},
@@ -62,7 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"--5", 0, 2}, Case{"+-5", 0, 2}, Case{"$-5", 0, 2}, Case{"00x1", 0, 3},
         Case{"0x0x1", 0, 4},
         // Bytes above 127 are token bytes like any other.
-        Case{"\x7f" "5", 0, 1}, Case{"\xb5" "5", 0, 1},
+        Case{"\x7f"
+             "5",
+             0, 1},
+        Case{"\xb5"
+             "5",
+             0, 1},
         // Blanks before the sign are passed over (a token from the input holds none).
         Case{" \t-7", -7, 0}, Case{"", 0, 1}));
 

@@ -1,0 +1,43 @@
+# Installs the build into a scratch prefix and checks what lands there: the program, which runs,
+# and the manual page, unchanged.
+#   cmake -DBUILD_DIR=... -DCONFIG=... -DPREFIX=... -DBINDIR=bin -DMANDIR=share/man
+#         -DMAN_PAGE=.../man/randtable.1 -P check_install.cmake
+file(REMOVE_RECURSE "${PREFIX}")
+set(config_args)
+if(CONFIG)
+  set(config_args --config "${CONFIG}")
+endif()
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" ${config_args}
+  RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed:\n${log}")
+endif()
+
+set(program "${PREFIX}/${BINDIR}/randtable")
+set(page "${PREFIX}/${MANDIR}/man1/randtable.1")
+foreach(file IN ITEMS "${program}" "${page}")
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "not installed: ${file}\n${log}")
+  endif()
+endforeach()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${MAN_PAGE}" "${page}"
+  RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "the installed manual page differs from ${MAN_PAGE}")
+endif()
+
+# The installed program on a piped dialogue: five 7s, two per line. The output is compared as
+# bytes, through a file: execute_process would drop the CR of each line end.
+file(WRITE "${PREFIX}/answers" "5\n2\n7\n7\n")
+execute_process(COMMAND "${program}" INPUT_FILE "${PREFIX}/answers"
+  OUTPUT_FILE "${PREFIX}/output" RESULT_VARIABLE result)
+file(READ "${PREFIX}/output" output HEX)
+string(HEX
+  "How many integers?How many integers per line?Lower limit?Upper limit?   7   7\r\n   7   7\r\n   7"
+  expected)
+if(NOT result EQUAL 0 OR NOT output STREQUAL expected)
+  message(FATAL_ERROR "the installed program ended with ${result} and wrote (in hexadecimal)\n"
+    "${output}\ninstead of\n${expected}")
+endif()
+message(STATUS "installed: ${program} and ${page}")
