@@ -63,7 +63,7 @@ void WriteText(std::int32_t width, TextChannel& f, TextView text) {
   WriteBuffer(f, text.bytes, text.length);
 }
 
-void WriteLineEnd(TextChannel& f) {
+void WriteLineEndSlow(TextChannel& f) {
   if (InOutRes != 0) return;
   if (!CanWrite(f)) return;
   WriteBuffer(f, f.lineEnd.bytes, f.lineEnd.length);

@@ -30,8 +30,18 @@ inline void WriteEnd(TextChannel& f) {
   if (f.flushFunc != nullptr) f.flushFunc(f);
 }
 
-// Writes the channel's line end (CR LF) and ends the statement.
-void WriteLineEnd(TextChannel& f);
+// Writes the channel's line end (CR LF) and ends the statement. The line end goes in with one
+// fixed-size copy when it fits the buffer.
+void WriteLineEndSlow(TextChannel& f);
+inline void WriteLineEnd(TextChannel& f) {
+  if (InOutRes == 0 && f.mode == ModeOutput && f.lineEnd.length <= f.bufSize - f.bufPos) {
+    std::memcpy(f.buffer + f.bufPos, f.lineEnd.bytes, sizeof f.lineEnd.bytes);
+    f.bufPos += f.lineEnd.length;
+    WriteEnd(f);
+    return;
+  }
+  WriteLineEndSlow(f);
+}
 
 // Writes out an output channel's waiting bytes.
 void Flush(TextChannel& f);
@@ -56,12 +66,22 @@ inline void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magni
   const auto length = static_cast<std::int32_t>(end - first);
   const std::int32_t used = width > length ? width : length;
   const std::int32_t free = f.bufSize - f.bufPos;
-  if (width <= FastFieldSize && f.mode == ModeOutput && used <= free) {
-    // The field fits, so no write-out is due: one fixed-size copy whose first `used` bytes are
-    // the field. The rest lands past bufPos (at most into the buffer's spare tail) and counts for
-    // nothing.
-    std::memcpy(f.buffer + f.bufPos, end - used, FastFieldSize);
-    f.bufPos += used;
+  if (width <= FastFieldSize && f.mode == ModeOutput) {
+    // One fixed-size copy whose first `used` bytes are the field. The rest lands past bufPos (at
+    // most into the buffer's spare tail) and counts for nothing.
+    const char* from = end - used;
+    std::int32_t left = used;
+    if (used > free) [[unlikely]] {
+      // The buffer is filled to the last byte and written out; the field goes on in the
+      // emptied buffer.
+      std::memcpy(f.buffer + f.bufPos, from, FastFieldSize);
+      f.bufPos = f.bufSize;
+      f.inOutFunc(f);
+      from += free;
+      left -= free;
+    }
+    std::memcpy(f.buffer + f.bufPos, from, FastFieldSize);
+    f.bufPos += left;
     return;
   }
   WriteText(width, f, TextView(first, static_cast<std::uint8_t>(length)));

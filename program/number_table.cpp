@@ -18,20 +18,26 @@ void NumberTable() {
   Randomize();
   i = 1;
   if (total < 1) return;
-  i = 0;
+  // The answers stay fixed while the table runs. Held in locals, they are not read again after
+  // every byte written to the buffer, which the compiler must assume could change them.
+  const std::int32_t count = total;
+  const std::int32_t perLine = line;
+  const std::int32_t first = lower;
+  const std::int32_t n = upper - lower + 1;
+  std::int32_t position = 0;
   do {
-    i = static_cast<std::int16_t>(i + 1);
-    const std::int32_t n = upper - lower + 1;
-    number = static_cast<std::int16_t>(Random(n) + lower);
+    ++position;
+    i = static_cast<std::int16_t>(position);
+    number = static_cast<std::int16_t>(Random(n) + first);
     WriteInteger(FieldWidth, Output, number);
     IO_CHECK();
     WriteEnd(Output);
     IO_CHECK();
-    if (CHECKED_REMAINDER(i, line) == 0) {
+    if (CHECKED_REMAINDER(position, perLine) == 0) {
       WriteLineEnd(Output);
       IO_CHECK();
     }
-  } while (total > i);
+  } while (count > position);
 }
 
 }  // namespace randtable

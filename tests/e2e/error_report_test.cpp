@@ -124,7 +124,7 @@ TEST(ErrorReportTest, Addr2lineNamesTheFailingCheck) {
   const Report division = SplitReport(RunPiped(AnswerLines({3, 0, 7, 7})).output);
   const std::vector<std::string> table = LinesUpTo(SourceLine(division.errorAddress));
   ASSERT_FALSE(table.empty()) << SourceLine(division.errorAddress);
-  EXPECT_NE(table.back().find("CHECKED_REMAINDER(i, line)"), std::string::npos) << table.back();
+  EXPECT_NE(table.back().find("CHECKED_REMAINDER("), std::string::npos) << table.back();
 
   // The stack line: the return address into the entry code.
   EXPECT_NE(SourceLine(malformed.stackAddress).find("program/main.cpp"), std::string::npos)

@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# Measures randtable writing a whole table (32767 numbers from -32768 to 32767, 16 a line) to a
+# file, against `shuf -i 0-65535 -r -n 32767` writing as many numbers to a file: wall time,
+# instructions, write calls and heap allocations, each set against the performance budget.
+#
+# Usage: bench/compare-shuf.sh [--annotate] [path/to/randtable]
+#   Without a path it builds the release configuration in build/bench-release.
+#   --annotate also prints the hottest source lines and functions of randtable (callgrind).
+# Environment: RUNS (wall-time runs per program, default 30), KEEP=1 keeps the work folder.
+#
+# A measurement, not a test: it prints PASS or FAIL per budget line and exits 0 whenever it could
+# measure.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${RUNS:-30}
+annotate=0
+binary=""
+for argument in "$@"; do
+  case "$argument" in
+    --annotate) annotate=1 ;;
+    -h | --help)
+      sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+      exit 0
+      ;;
+    *) binary=$argument ;;
+  esac
+done
+
+numbers=32767
+answers=(32767 16 -32768 32767)
+budget_ir_per_number=80
+budget_shuf_fraction=0.125
+
+if [ -z "$binary" ]; then
+  build="$root/build/bench-release"
+  echo "building randtable in $build"
+  if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANDTABLE_TESTS=OFF \
+    -DRANDTABLE_BENCHMARKS=OFF && cmake --build "$build" --target randtable -j 8; } \
+    >"/tmp/compare-shuf-build.$$.log" 2>&1; then
+    cat "/tmp/compare-shuf-build.$$.log" >&2
+    rm -f "/tmp/compare-shuf-build.$$.log"
+    echo "the build failed" >&2
+    exit 1
+  fi
+  rm -f "/tmp/compare-shuf-build.$$.log"
+  binary="$build/randtable"
+fi
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+[ -x "$binary" ] || { echo "no program at $binary" >&2; exit 1; }
+command -v shuf >/dev/null || { echo "shuf is missing (coreutils)" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/compare-shuf.XXXXXX)
+if [ "${KEEP:-0}" = 1 ]; then
+  echo "work folder: $work"
+else
+  trap 'rm -rf "$work"' EXIT
+fi
+printf '%s\n' "${answers[@]}" >"$work/answers"
+
+# The two jobs as shell command lines, each writing to a file of its own.
+q() { printf '%q' "$1"; }
+rt_job="$(q "$binary") < $(q "$work/answers") > $(q "$work/randtable.out")"
+shuf_job="shuf -i 0-65535 -r -n $numbers > $(q "$work/shuf.out")"
+commands=()
+
+# One run of each first: the table must be whole, or the figures mean nothing.
+status=0
+sh -c "$rt_job" || status=$?
+rt_lines=$(tr -cd '\n' <"$work/randtable.out" | wc -c)
+if [ "$status" -ne 0 ] || [ "$rt_lines" -ne $((numbers / 16)) ]; then
+  echo "randtable did not write the whole table (exit code $status, $rt_lines line ends)" >&2
+  exit 1
+fi
+sh -c "$shuf_job"
+rt_bytes=$(wc -c <"$work/randtable.out")
+shuf_bytes=$(wc -c <"$work/shuf.out")
+
+have() { command -v "$1" >/dev/null; }
+
+# Wall time: the median over $runs runs, in milliseconds.
+median_ms() {
+  sort -n | awk '{ v[NR] = $1 }
+    END { printf "%.3f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) / 1e6 }'
+}
+if have hyperfine; then
+  timer="hyperfine"
+  hyperfine --style none --warmup 3 --runs "$runs" --export-csv "$work/times.csv" \
+    "$rt_job" "$shuf_job" >/dev/null 2>&1
+  # Columns: command, mean, stddev, median, ... in seconds; one row per job, in order.
+  rt_ms=$(awk -F, 'NR == 2 { printf "%.3f", $4 * 1000 }' "$work/times.csv")
+  shuf_ms=$(awk -F, 'NR == 3 { printf "%.3f", $4 * 1000 }' "$work/times.csv")
+  commands+=("hyperfine --warmup 3 --runs $runs --export-csv times.csv '$rt_job' '$shuf_job'")
+else
+  timer="date loop"
+  time_runs() {
+    for _ in $(seq "$runs"); do
+      start=$(date +%s%N)
+      sh -c "$1"
+      echo $(($(date +%s%N) - start))
+    done | median_ms
+  }
+  sh -c "$rt_job"; sh -c "$shuf_job"
+  rt_ms=$(time_runs "$rt_job")
+  shuf_ms=$(time_runs "$shuf_job")
+  commands+=("$runs runs each of: start=\$(date +%s%N); sh -c '<job>'; end=\$(date +%s%N) (median)")
+fi
+
+# Instructions: callgrind's total Ir of the whole process, loader and start-up included.
+ir_of() { awk '/^summary:/ { print $2 }' "$1"; }
+rt_ir="" shuf_ir=""
+if have valgrind; then
+  valgrind --tool=callgrind --callgrind-out-file="$work/randtable.callgrind" \
+    "$binary" <"$work/answers" >"$work/randtable.out" 2>/dev/null
+  valgrind --tool=callgrind --callgrind-out-file="$work/shuf.callgrind" \
+    shuf -i 0-65535 -r -n "$numbers" >"$work/shuf.out" 2>/dev/null
+  rt_ir=$(ir_of "$work/randtable.callgrind")
+  shuf_ir=$(ir_of "$work/shuf.callgrind")
+  commands+=("valgrind --tool=callgrind --callgrind-out-file=randtable.callgrind $rt_job")
+  commands+=("valgrind --tool=callgrind --callgrind-out-file=shuf.callgrind $shuf_job")
+fi
+
+# System calls: every write with its size, and the count of all calls.
+summary_calls() { awk '$NF == "total" { print $4 }' "$1"; }
+write_sizes() {
+  # "N x SIZE" for each size, the largest count first.
+  awk '/^write\(/ { print $NF }' "$1" | sort -n | uniq -c | sort -rn |
+    awk '{ printf "%s%s x %s", (NR > 1 ? ", " : ""), $1, $2 }'
+}
+rt_writes="" shuf_writes="" rt_sizes="" shuf_sizes="" rt_calls="" shuf_calls="" rt_short=""
+if have strace; then
+  strace -o "$work/randtable.writes" -e trace=write "$binary" <"$work/answers" >"$work/randtable.out"
+  strace -o "$work/shuf.writes" -e trace=write shuf -i 0-65535 -r -n "$numbers" >"$work/shuf.out"
+  strace -c -o "$work/randtable.calls" "$binary" <"$work/answers" >"$work/randtable.out"
+  strace -c -o "$work/shuf.calls" shuf -i 0-65535 -r -n "$numbers" >"$work/shuf.out"
+  rt_writes=$(grep -c '^write(' "$work/randtable.writes" || true)
+  shuf_writes=$(grep -c '^write(' "$work/shuf.writes" || true)
+  rt_sizes=$(write_sizes "$work/randtable.writes")
+  shuf_sizes=$(write_sizes "$work/shuf.writes")
+  rt_calls=$(summary_calls "$work/randtable.calls")
+  shuf_calls=$(summary_calls "$work/shuf.calls")
+  # Writes other than the last that are not a whole 256-byte block.
+  rt_short=$(awk '/^write\(/ { if (last != "" && last != 256) n++; last = $NF } END { print n + 0 }' \
+    "$work/randtable.writes")
+  commands+=("strace -e trace=write -o randtable.writes $rt_job")
+  commands+=("strace -e trace=write -o shuf.writes $shuf_job")
+  commands+=("strace -c -o randtable.calls $rt_job   (and the same for shuf)")
+fi
+
+# Heap: memcheck's total heap usage, and for randtable the blocks allocated below main (xtree).
+heap_allocs() { sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p' "$1" | tr -d ,; }
+rt_heap="" shuf_heap="" rt_heap_main=""
+if have valgrind; then
+  valgrind --tool=memcheck --xtree-memory=full --xtree-memory-file="$work/randtable.xtree" \
+    "$binary" <"$work/answers" >"$work/randtable.out" 2>"$work/randtable.memcheck"
+  valgrind --tool=memcheck shuf -i 0-65535 -r -n "$numbers" >"$work/shuf.out" \
+    2>"$work/shuf.memcheck"
+  rt_heap=$(heap_allocs "$work/randtable.memcheck")
+  shuf_heap=$(heap_allocs "$work/shuf.memcheck")
+  # Inclusive allocated blocks of main; no line for main means nothing was allocated under it.
+  rt_heap_main=$(callgrind_annotate --inclusive=yes --show=totBk --threshold=100 \
+    "$work/randtable.xtree" 2>/dev/null |
+    awk '{ for (k = 2; k <= NF; k++) if ($k ~ /:main$/) { gsub(",", "", $1); print $1; exit } }')
+  rt_heap_main=${rt_heap_main:-0}
+  commands+=("valgrind --tool=memcheck --xtree-memory=full --xtree-memory-file=randtable.xtree $rt_job")
+  commands+=("callgrind_annotate --inclusive=yes --show=totBk randtable.xtree   (blocks under main)")
+  commands+=("valgrind --tool=memcheck $shuf_job")
+fi
+
+# The table of figures.
+na() { [ -n "$1" ] && echo "$1" || echo "n/a"; }
+verdict() {
+  if [ -z "$1" ]; then echo "n/a"; elif [ "$1" = 1 ]; then echo PASS; else echo FAIL; fi
+}
+row() { printf '%-30s %14s %14s   %-24s %s\n' "$@"; }
+
+ir_per_rt="" ir_per_shuf="" ir_fraction="" ok_ir="" ok_fraction=""
+if [ -n "$rt_ir" ] && [ -n "$shuf_ir" ]; then
+  ir_per_rt=$(awk -v a="$rt_ir" -v n="$numbers" 'BEGIN { printf "%.1f", a / n }')
+  ir_per_shuf=$(awk -v a="$shuf_ir" -v n="$numbers" 'BEGIN { printf "%.1f", a / n }')
+  ir_fraction=$(awk -v a="$rt_ir" -v b="$shuf_ir" 'BEGIN { printf "%.3f", a / b }')
+  ok_ir=$(awk -v a="$rt_ir" -v n="$numbers" -v m="$budget_ir_per_number" 'BEGIN { print (a / n <= m) }')
+  ok_fraction=$(awk -v f="$ir_fraction" -v m="$budget_shuf_fraction" 'BEGIN { print (f < m) }')
+fi
+# The runs differ in their seeds and so in their bytes: the budget counts the traced run's bytes.
+ok_writes="" write_budget=""
+if [ -n "$rt_writes" ]; then
+  traced_bytes=$(awk '/^write\(/ { n += $NF } END { print n + 0 }' "$work/randtable.writes")
+  write_budget=$((traced_bytes / 256 + 1))
+  ok_writes=$([ "$rt_writes" -le "$write_budget" ] && [ "$rt_short" -eq 0 ] && echo 1 || echo 0)
+fi
+ok_heap=""
+[ -n "$rt_heap_main" ] && ok_heap=$([ "$rt_heap_main" -eq 0 ] && echo 1 || echo 0)
+time_fraction=$(awk -v a="$rt_ms" -v b="$shuf_ms" 'BEGIN { if (b > 0) printf "%.3f", a / b }')
+
+echo
+echo "randtable: $binary"
+echo "job: $numbers numbers to a file; randtable answers 32767, 16, -32768, 32767"
+echo
+row "figure" "randtable" "shuf" "budget" "verdict"
+row "wall time, median (ms)" "$rt_ms" "$shuf_ms" "($timer, $runs runs)" ""
+row "wall time, randtable / shuf" "$(na "$time_fraction")" "" "" ""
+row "instructions (Ir), whole run" "$(na "$rt_ir")" "$(na "$shuf_ir")" "" ""
+row "Ir per number" "$(na "$ir_per_rt")" "$(na "$ir_per_shuf")" "<= $budget_ir_per_number" \
+  "$(verdict "$ok_ir")"
+row "Ir, randtable / shuf" "$(na "$ir_fraction")" "" "< $budget_shuf_fraction" \
+  "$(verdict "$ok_fraction")"
+row "bytes written" "$rt_bytes" "$shuf_bytes" "" ""
+row "write calls" "$(na "$rt_writes")" "$(na "$shuf_writes")" "<= $(na "$write_budget"), 256 each" \
+  "$(verdict "$ok_writes")"
+row "system calls, all" "$(na "$rt_calls")" "$(na "$shuf_calls")" "" ""
+row "heap allocs, whole run" "$(na "$rt_heap")" "$(na "$shuf_heap")" "" ""
+row "heap allocs under main" "$(na "$rt_heap_main")" "" "0" "$(verdict "$ok_heap")"
+echo
+echo "write sizes, randtable: $(na "$rt_sizes")"
+echo "write sizes, shuf:      $(na "$shuf_sizes")"
+echo
+if [ "${KEEP:-0}" = 1 ]; then
+  echo "commands (files in $work):"
+else
+  echo "commands (files in a work folder removed at exit; KEEP=1 keeps it):"
+fi
+for line in "${commands[@]}"; do echo "  $line"; done
+
+if [ "$annotate" = 1 ] && [ -n "$rt_ir" ]; then
+  echo
+  echo "randtable, hottest functions by own Ir, then inclusive (divide by $numbers for per number):"
+  callgrind_annotate --auto=no "$work/randtable.callgrind" | sed -n '/^Ir .*file:function/,$p' |
+    head -16
+  echo
+  callgrind_annotate --auto=no --inclusive=yes "$work/randtable.callgrind" |
+    sed -n '/^Ir .*file:function/,$p' | head -12
+fi
+exit 0

@@ -1,0 +1,56 @@
+#include "bench/counting_sink.h"
+
+#include "platform/platform.h"
+
+namespace randtable::bench {
+namespace {
+
+SinkCounts counts;
+bool handlesAreDevices = false;
+
+}  // namespace
+
+const SinkCounts& Sink() { return counts; }
+
+void ResetSink(bool device) {
+  counts = SinkCounts{};
+  handlesAreDevices = device;
+}
+
+}  // namespace randtable::bench
+
+namespace randtable::platform {
+
+Handle SysStdHandle(StdHandleKind kind) {
+  switch (kind) {
+    case StdHandleKind::Input:
+      return 0;
+    case StdHandleKind::Output:
+      return 1;
+    case StdHandleKind::Error:
+      return 2;
+  }
+  return 0;
+}
+
+bool SysIsCharDevice(Handle /*handle*/) { return bench::handlesAreDevices; }
+
+bool SysRead(Handle /*handle*/, void* /*buffer*/, std::int32_t /*capacity*/, std::int32_t& count) {
+  count = 0;
+  return true;
+}
+
+bool SysWrite(Handle /*handle*/, const void* /*bytes*/, std::int32_t count, std::int32_t& written) {
+  bench::SinkCounts& c = bench::counts;
+  ++c.writes;
+  c.bytes += count;
+  if (count > c.largestWrite) c.largestWrite = count;
+  written = count;
+  return true;
+}
+
+void SysClose(Handle /*handle*/) {}
+
+std::uint32_t SysLastError() { return 0; }
+
+}  // namespace randtable::platform

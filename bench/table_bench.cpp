@@ -1,0 +1,53 @@
+// The whole table of 32767 numbers from -32768 to 32767, 16 a line, as the program writes it:
+// seeding, the draws, the decimal fields, the line ends and the write-outs, into counting handles.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "bench/counting_sink.h"
+#include "console/io_result.h"
+#include "console/text_channel.h"
+#include "console/text_output.h"
+#include "program/number_table.h"
+#include "program/program_run.h"
+
+namespace randtable {
+namespace {
+
+constexpr std::int16_t TableSize = 32767;
+
+// range(0): 0 when Output is a file (256-byte write-outs), 1 when it is a character device (a
+// write-out at the end of every statement).
+void BM_NumberTable(benchmark::State& state) {
+  const bool device = state.range(0) != 0;
+  bench::ResetSink(device);
+  total = TableSize;
+  line = 16;
+  lower = -32768;
+  upper = 32767;
+  std::int64_t tables = 0;
+  for (auto _ : state) {
+    InOutRes = 0;
+    OpenStdIO(Output, ModeOutput, 1);
+    NumberTable();
+    Flush(Output);
+    ++tables;
+  }
+  if (InOutRes != 0) state.SkipWithError("the table failed");
+  const bench::SinkCounts& sink = bench::Sink();
+  state.SetItemsProcessed(tables * TableSize);
+  state.SetBytesProcessed(sink.bytes);
+  state.counters["writes_per_table"] =
+      static_cast<double>(sink.writes) / static_cast<double>(tables);
+  state.counters["bytes_per_write"] =
+      static_cast<double>(sink.bytes) / static_cast<double>(sink.writes);
+  state.counters["largest_write"] = sink.largestWrite;
+  state.counters["time_per_number"] = benchmark::Counter(
+      TableSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NumberTable)->ArgName("device")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace randtable
+
+BENCHMARK_MAIN();
