@@ -1,0 +1,18 @@
+# Cross build of randtable.exe, a 32-bit Windows console program, with Debian's
+# g++-mingw-w64-i686. Linked statically, so the program needs no DLL beyond the system's own.
+#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(RANDTABLE_MINGW_PREFIX i686-w64-mingw32)
+# The win32 thread model: the program runs one thread and needs no pthreads library.
+find_program(CMAKE_CXX_COMPILER NAMES ${RANDTABLE_MINGW_PREFIX}-g++-win32 ${RANDTABLE_MINGW_PREFIX}-g++
+  REQUIRED)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${RANDTABLE_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -1,0 +1,95 @@
+// Processor faults on Windows. One unhandled-exception filter takes an integer division by zero
+// (and an integer overflow) for the whole run, and an access violation only inside
+// SysRunGuarded. The filter does not run the fault handler inside the system's exception
+// dispatch: it notes the fault, points the thread's context at ResumeAfterFault and lets the
+// thread go on there. The fault handler then runs as ordinary code on the faulting thread's
+// stack, and SysLeaveGuarded can longjmp from it back into SysRunGuarded.
+#include <setjmp.h>
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace randtable::platform {
+namespace {
+
+FaultHandler faultHandler = nullptr;
+jmp_buf* activeGuard = nullptr;
+
+// The fault that ResumeAfterFault hands on.
+std::int32_t pendingNumber = 0;
+CodeAddress pendingAddress = 0;
+DWORD pendingCode = 0;
+
+// Run-time error numbers of the faults.
+constexpr std::int32_t DivisionByZero = 200;
+constexpr std::int32_t ArithmeticOverflow = 215;
+constexpr std::int32_t AccessViolation = 216;
+
+// Entered in place of the faulting instruction, with the stack pointer it had. Nothing lives
+// below the stack pointer on x86, so the faulting routine's frame stays intact; the stack is
+// realigned because the fault may have come at any point of a routine.
+[[noreturn]] __attribute__((noinline, force_align_arg_pointer)) void ResumeAfterFault() {
+  if (faultHandler != nullptr) faultHandler(pendingNumber, pendingAddress);
+  // No handler took it: a memory fault leaves the guard, any other ends the process as the
+  // system would have.
+  if (pendingCode == EXCEPTION_ACCESS_VIOLATION) SysLeaveGuarded();
+  ExitProcess(pendingCode);
+}
+
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
+  EXCEPTION_RECORD* const record = pointers->ExceptionRecord;
+  std::int32_t number = 0;
+  switch (record->ExceptionCode) {
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+      number = DivisionByZero;
+      break;
+    case EXCEPTION_INT_OVERFLOW:
+      number = ArithmeticOverflow;
+      break;
+    case EXCEPTION_ACCESS_VIOLATION:
+      number = AccessViolation;
+      break;
+    default:
+      return EXCEPTION_CONTINUE_SEARCH;
+  }
+  const bool taken = record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION ? activeGuard != nullptr
+                                                                         : faultHandler != nullptr;
+  if (!taken) return EXCEPTION_CONTINUE_SEARCH;
+  pendingNumber = number;
+  pendingAddress = reinterpret_cast<CodeAddress>(record->ExceptionAddress);
+  pendingCode = record->ExceptionCode;
+  pointers->ContextRecord->Eip =
+      static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(&ResumeAfterFault));
+  record->ExceptionCode = 0;
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+}  // namespace
+
+void SysSetFaultHandler(FaultHandler handler) {
+  faultHandler = handler;
+  SetUnhandledExceptionFilter(handler != nullptr ? OnUnhandledException : nullptr);
+}
+
+bool SysRunGuarded(void (*body)(void*), void* context) {
+  jmp_buf guard;
+  jmp_buf* const outer = activeGuard;
+  const LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(OnUnhandledException);
+  volatile bool completed = false;
+  if (setjmp(guard) == 0) {
+    activeGuard = &guard;
+    body(context);
+    completed = true;
+  }
+  activeGuard = outer;
+  SetUnhandledExceptionFilter(previous);
+  return completed;
+}
+
+void SysLeaveGuarded() {
+  if (activeGuard != nullptr) longjmp(*activeGuard, 1);
+  // A memory fault outside any guard: end the process as the system would.
+  ExitProcess(EXCEPTION_ACCESS_VIOLATION);
+}
+
+}  // namespace randtable::platform

@@ -1,0 +1,44 @@
+// The Windows fault routes under Wine, through the fault probe: a processor's integer division
+// by zero becomes run-time error 200 at the division, and a memory fault in the report's stack
+// walk ends the walk quietly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/wine/wine_run.h"
+
+namespace randtable::wine {
+namespace {
+
+class WineFaults : public testing::Test {
+ protected:
+  void SetUp() override { SKIP_WITHOUT_WINE_PROBE(); }
+};
+
+TEST_F(WineFaults, DivisionFaultBecomesError200AtTheDivision) {
+  const e2e::Outcome run = RunProbe("divide");
+  EXPECT_EQ(run.exitCode, 200);
+  const auto report = e2e::ReportAtEnd(run.output);
+  ASSERT_TRUE(report) << run.output;
+  EXPECT_EQ(report->before, "");
+  EXPECT_EQ(report->errorNumber, "200");
+  const std::string instruction = InstructionAt(ProbePath(), AddressValue(report->errorAddress));
+  if (!instruction.empty()) {
+    EXPECT_EQ(instruction, "idiv");
+  }
+}
+
+TEST_F(WineFaults, FaultInTheStackWalkEndsItQuietly) {
+  // The record's link leads to a page that cannot be read: the record's own line is written,
+  // the walk ends at the fault, the report closes with its empty line, and the exit code stays
+  // the error's.
+  const e2e::Outcome run = RunProbe("walk");
+  EXPECT_EQ(run.exitCode, 103);
+  const auto report = e2e::ReportAtEnd(run.output);
+  ASSERT_TRUE(report) << run.output;
+  EXPECT_EQ(report->before, "");
+  EXPECT_EQ(report->errorNumber, "103");
+}
+
+}  // namespace
+}  // namespace randtable::wine

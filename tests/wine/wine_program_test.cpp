@@ -1,0 +1,171 @@
+// randtable.exe under Wine: the dialogue from a pipe and from a file, the number table, the
+// run-time error report and the exit codes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/wine/wine_run.h"
+
+namespace randtable::wine {
+namespace {
+
+using e2e::Answers;
+using e2e::Prompts;
+using e2e::Sink;
+using e2e::Source;
+
+class WineProgram : public testing::Test {
+ protected:
+  void SetUp() override { SKIP_WITHOUT_WINE_PROGRAM(); }
+};
+
+struct DialogueCase {
+  const char* name;
+  std::string input;
+  std::string before;  // everything before the report, or all of the output where none follows
+  int exitCode;
+};
+
+TEST_F(WineProgram, DialogueFromPipeAndFile) {
+  const DialogueCase cases[] = {
+      {"empty input: four prompts, nothing else", "", Prompts, 0},
+      {"rest of the line skipped, CR LF lines", "5 9\r\n1\r\n4\r\n4\r\n",
+       Prompts + "   4\r\n   4\r\n   4\r\n   4\r\n   4\r\n", 0},
+      {"40000 kept in 16 bits: no table", "40000\n2\n1\n6\n", Prompts, 0},
+      {"malformed first answer", "abc\n", "How many integers?", 106},
+      {"input ends after the first answer: per-line count 0", "5\n", Prompts + "   0", 200},
+  };
+  for (const Source source : {Source::Pipe, Source::File}) {
+    for (const DialogueCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (source == Source::Pipe ? " (pipe)" : " (file)"));
+      const e2e::Outcome run = e2e::RunProgram(WineLaunch(c.input, source));
+      EXPECT_EQ(run.exitCode, c.exitCode);
+      if (c.exitCode == 0) {
+        EXPECT_EQ(run.output, c.before);
+        continue;
+      }
+      const auto report = e2e::ReportAtEnd(run.output);
+      ASSERT_TRUE(report) << run.output;
+      EXPECT_EQ(report->errorNumber, std::to_string(c.exitCode));
+      EXPECT_EQ(report->before, c.before);
+    }
+  }
+}
+
+TEST_F(WineProgram, FailedReadRaisesTheSystemsCodeUnchanged) {
+  // Wine has its own code for a closed standard input (not 6, as Windows would give for an absent
+  // handle); whatever it is, it is raised after the first prompt and is the exit code.
+  const e2e::Outcome run = e2e::RunProgram(WineLaunch("", Source::Closed));
+  const auto report = e2e::ReportAtEnd(run.output);
+  ASSERT_TRUE(report) << run.output;
+  EXPECT_EQ(report->before, "How many integers?");
+  EXPECT_NE(report->errorNumber, "0");
+  EXPECT_EQ(run.exitCode, std::stoi(report->errorNumber) % 256);
+}
+
+TEST_F(WineProgram, TableFollowsTheTickCountSeed) {
+  struct Case {
+    Answers answers;
+    Source source;
+    Sink sink;
+  };
+  const Case cases[] = {
+      {{30, 7, -5, 200}, Source::Pipe, Sink::Pipe},
+      // More than one buffer, numbers of 6 columns, written to a file.
+      {{100, 8, -32768, 32767}, Source::File, Sink::File},
+  };
+  for (const Case& c : cases) {
+    const std::string input = e2e::AnswerLines(c.answers);
+    SCOPED_TRACE(input);
+    const e2e::Outcome run = e2e::RunProgram(WineLaunch(input, c.source, c.sink));
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.output.rfind(Prompts, 0), 0U) << run.output;
+    const std::string table = run.output.substr(Prompts.size());
+    EXPECT_TRUE(RecoverSeed(run, c.answers, table))
+        << "no tick count of the run's window gives this table:\n"
+        << table;
+  }
+}
+
+TEST_F(WineProgram, ReportNamesImageOffsetsStableBetweenRuns) {
+  const std::string image = ProgramPath();
+  const auto layout = ReadImageLayout(image);
+  ASSERT_TRUE(layout);
+  struct Case {
+    std::string input;
+    const char* number;
+    const char* check;     // the source line that the error address names
+    const char* previous;  // the line before it, or nullptr
+  };
+  const Case cases[] = {
+      {"abc\n", "106", "IO_CHECK()", "ReadInteger"},
+      {"1\nabc\n", "106", "IO_CHECK()", "ReadInteger"},
+      {"1\n0\n1\n1\n", "200", "CHECKED_REMAINDER(", nullptr},
+  };
+  std::string addresses[3];
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(cases[k].input);
+    const auto first = e2e::ReportAtEnd(e2e::RunProgram(WineLaunch(cases[k].input)).output);
+    const auto second = e2e::ReportAtEnd(e2e::RunProgram(WineLaunch(cases[k].input)).output);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->errorNumber, cases[k].number);
+    EXPECT_EQ(second->errorAddress, first->errorAddress);
+    EXPECT_EQ(second->stackAddress, first->stackAddress);
+    // Offsets in the image, whatever address Wine loaded it at.
+    const std::uint32_t error = AddressValue(first->errorAddress);
+    const std::uint32_t entry = AddressValue(first->stackAddress);
+    EXPECT_LT(error, layout->size);
+    EXPECT_LT(entry, layout->size);
+    addresses[k] = first->errorAddress;
+    const std::string location = SourceLineOf(image, error);
+    if (location.empty()) continue;  // no addr2line for the image
+    const std::vector<std::string> lines = LinesUpTo(location);
+    ASSERT_GE(lines.size(), 2U) << location;
+    EXPECT_NE(lines.back().find(cases[k].check), std::string::npos) << location;
+    if (cases[k].previous != nullptr) {
+      EXPECT_NE(lines[lines.size() - 2].find(cases[k].previous), std::string::npos) << location;
+    }
+    EXPECT_NE(SourceLineOf(image, entry).find("program/main.cpp"), std::string::npos);
+  }
+  // Each check reports its own call site.
+  EXPECT_NE(addresses[0], addresses[1]);
+}
+
+TEST_F(WineProgram, ConsoleShowsEachPromptBeforeItsAnswer) {
+  // On a terminal Wine gives the program a console: a character device, written at the end of
+  // every statement, and read a typed line at a time.
+  const Answers answers{10, 4, 1, 6};
+  const char* const prompts[] = {"How many integers?", "How many integers per line?",
+                                 "Lower limit?", "Upper limit?"};
+  const std::string typed[] = {"10", "4", "1", "6"};
+  bool shownFirst = true;
+  const e2e::Outcome run = e2e::RunOnTerminal(
+      [&](e2e::Terminal& terminal) {
+        for (int k = 0; k < 4; ++k) {
+          shownFirst = shownFirst && terminal.WaitFor(prompts[k]);
+          ASSERT_TRUE(WaitForRawTerminal(terminal.master));
+          terminal.Type(typed[k] + "\r");
+        }
+      },
+      WineLaunch(""));
+  EXPECT_TRUE(shownFirst) << run.output;
+  EXPECT_EQ(run.exitCode, 0);
+  // Wine's console wraps each write in cursor hiding and showing, and the terminal turns each LF
+  // into CR LF; without them, the echoed answers and the table remain.
+  std::string screen = run.output;
+  for (const std::string noise : {"\x1b[?25l", "\x1b[?25h"}) {
+    for (std::size_t at; (at = screen.find(noise)) != std::string::npos;)
+      screen.erase(at, noise.size());
+  }
+  for (std::size_t at; (at = screen.find("\r\r\n")) != std::string::npos;) screen.erase(at, 1);
+  const std::string lastAnswer = "Upper limit?6\r\n";
+  const std::size_t tableStart = screen.find(lastAnswer);
+  ASSERT_NE(tableStart, std::string::npos) << screen;
+  EXPECT_EQ(screen.substr(0, tableStart),
+            "How many integers?10\r\nHow many integers per line?4\r\nLower limit?1\r\n");
+  const std::string table = screen.substr(tableStart + lastAnswer.size());
+  EXPECT_TRUE(RecoverSeed(run, answers, table)) << table;
+}
+
+}  // namespace
+}  // namespace randtable::wine

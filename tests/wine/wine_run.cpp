@@ -1,0 +1,228 @@
+#include "tests/wine/wine_run.h"
+
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <thread>
+
+#ifndef RANDTABLE_WINE
+#error "RANDTABLE_WINE must name wine (or be empty)"
+#endif
+
+namespace randtable::wine {
+namespace {
+
+const char* const Wine = RANDTABLE_WINE;
+const char* const Program = RANDTABLE_WINDOWS_EXE;
+const char* const Probe = RANDTABLE_WINDOWS_PROBE;
+const char* const Strace = RANDTABLE_STRACE;
+const char* const Addr2line = RANDTABLE_MINGW_ADDR2LINE;
+const char* const Objdump = RANDTABLE_MINGW_OBJDUMP;
+
+bool Runnable(const char* path) { return path[0] != '\0' && access(path, X_OK) == 0; }
+bool Readable(const char* path) { return path[0] != '\0' && access(path, R_OK) == 0; }
+
+// Every Wine started by the tests uses the tests' own prefix and says nothing of its own.
+void UseTestPrefix() {
+  static const bool done = [] {
+    setenv("WINEPREFIX", RANDTABLE_WINEPREFIX, 1);
+    setenv("WINEDEBUG", "-all", 1);
+    return true;
+  }();
+  (void)done;
+}
+
+std::string MissingWine() {
+  if (!Runnable(Wine)) {
+    return "Wine not found: install wine and wine32:i386 (scripts/ci-windows.sh does), then "
+           "configure again";
+  }
+  UseTestPrefix();
+  return "";
+}
+
+std::string MissingImage(const char* path, const char* variable, const char* what) {
+  if (path[0] == '\0') {
+    return std::string(what) + " not given: configure with -D" + variable +
+           "=PATH (scripts/ci-windows.sh builds it and passes it)";
+  }
+  if (!Readable(path)) return std::string(what) + " not found at " + path;
+  return "";
+}
+
+std::uint32_t ClockTicks(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000U +
+                                    static_cast<std::uint64_t>(now.tv_nsec) / 1000000U);
+}
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", value);
+  return text;
+}
+
+// What a command wrote to its standard output.
+std::string Capture(const std::string& command) {
+  std::string all;
+  FILE* const pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return all;
+  char chunk[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) all.append(chunk, got);
+  pclose(pipe);
+  return all;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t Little32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
+  }
+  return value;
+}
+
+}  // namespace
+
+const char* ProgramPath() { return Program; }
+const char* ProbePath() { return Probe; }
+
+std::string MissingForProgram() {
+  std::string wine = MissingWine();
+  if (!wine.empty()) return wine;
+  return MissingImage(Program, "RANDTABLE_WINDOWS_EXE", "randtable.exe");
+}
+
+std::string MissingForProbe() {
+  std::string wine = MissingWine();
+  if (!wine.empty()) return wine;
+  return MissingImage(Probe, "RANDTABLE_WINDOWS_PROBE", "fault_probe.exe");
+}
+
+e2e::Launch WineLaunch(const std::string& input, e2e::Source source, e2e::Sink sink) {
+  e2e::Launch launch;
+  launch.input = input;
+  launch.source = source;
+  launch.sink = sink;
+  launch.binary = Program;
+  launch.prefix = {Wine};
+  return launch;
+}
+
+e2e::Outcome RunProbe(const std::string& mode) {
+  e2e::Launch launch;
+  // The runner puts the binary last: the probe's argument stands in its place.
+  launch.prefix = {Wine, Probe};
+  launch.binary = mode;
+  return e2e::RunProgram(launch);
+}
+
+std::optional<std::uint32_t> RecoverSeed(const e2e::Outcome& outcome, const e2e::Answers& answers,
+                                         const std::string& table) {
+  // Boot-time minus raw monotonic, in milliseconds: the two drift apart over hours, not within
+  // a run.
+  const std::uint32_t drift = e2e::BootTicks() - ClockTicks(CLOCK_MONOTONIC_RAW);
+  constexpr std::uint32_t Slack = 1000;
+  return e2e::RecoverSeed(outcome.ticksBefore - drift - Slack, outcome.ticksAfter - drift + Slack,
+                          answers, table);
+}
+
+bool WaitForRawTerminal(int master) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    termios mode{};
+    if (tcgetattr(master, &mode) == 0 && (mode.c_lflag & ICANON) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+std::optional<ImageLayout> ReadImageLayout(const std::string& path) {
+  const std::string image = ReadFile(path);
+  if (image.size() < 0x40 || image.compare(0, 2, "MZ") != 0) return std::nullopt;
+  const std::uint32_t header = Little32(image, 0x3C);
+  const std::size_t optional = header + 24;
+  if (image.size() < optional + 60 || image.compare(header, 4, std::string("PE\0\0", 4)) != 0) {
+    return std::nullopt;
+  }
+  // A 32-bit image: optional header magic 0x10B, ImageBase at 28, SizeOfImage at 56.
+  if (image[optional] != 0x0B || image[optional + 1] != 0x01) return std::nullopt;
+  return ImageLayout{Little32(image, optional + 28), Little32(image, optional + 56)};
+}
+
+std::string SourceLineOf(const std::string& image, std::uint32_t offset) {
+  const auto layout = ReadImageLayout(image);
+  if (!Runnable(Addr2line) || !layout) return "";
+  std::string found =
+      Capture(std::string(Addr2line) + " -e '" + image + "' " + Hex(layout->base + offset));
+  while (!found.empty() && (found.back() == '\n' || found.back() == '\r')) found.pop_back();
+  return found;
+}
+
+std::vector<std::string> LinesUpTo(const std::string& location) {
+  const std::size_t colon = location.rfind(':');
+  if (colon == std::string::npos) return {};
+  const int number = std::atoi(location.c_str() + colon + 1);
+  std::ifstream source(location.substr(0, colon));
+  std::vector<std::string> lines;
+  std::string text;
+  for (int k = 0; k < number && std::getline(source, text); ++k) lines.push_back(text);
+  return lines;
+}
+
+std::string InstructionAt(const std::string& image, std::uint32_t offset) {
+  const auto layout = ReadImageLayout(image);
+  if (!Runnable(Objdump) || !layout) return "";
+  const std::uint32_t address = layout->base + offset;
+  const std::string listing =
+      Capture(std::string(Objdump) + " -d --no-show-raw-insn --start-address=" + Hex(address) +
+              " --stop-address=" + Hex(address + 16) + " '" + image + "'");
+  std::smatch match;
+  static const std::regex instruction(R"(\n\s*[0-9a-f]+:\s+([a-z][a-z0-9.]*))");
+  if (!std::regex_search(listing, match, instruction)) return "?";
+  return match[1];
+}
+
+bool CanTrace() { return Runnable(Strace); }
+
+TracedRun RunTraced(const std::string& input, e2e::Sink sink) {
+  static int serial = 0;
+  const std::string log = e2e::ScratchPath("strace-" + std::to_string(++serial));
+  e2e::Launch launch = WineLaunch(input, e2e::Source::Pipe, sink);
+  launch.prefix = {Strace, "-f", "-qq", "-y", "-s", "32", "-e", "trace=write", "-o", log, Wine};
+  TracedRun traced;
+  traced.outcome = e2e::RunProgram(launch);
+  // write(FD<PATH>, "BYTES"..., COUNT ...: the path names what the descriptor is open on.
+  static const std::regex write(
+      R"re(write\(\d+<([^>]*)>, "((?:[^"\\]|\\.)*)"(?:\.\.\.)?, (\d+))re");
+  std::ifstream lines(log);
+  std::string target;
+  for (std::string text; std::getline(lines, text);) {
+    std::smatch match;
+    if (!std::regex_search(text, match, write)) continue;
+    if (target.empty() && match[2].str().rfind("How many integers?", 0) == 0) target = match[1];
+    if (!target.empty() && match[1] == target) traced.writes.push_back(std::stoul(match[3]));
+  }
+  unlink(log.c_str());
+  return traced;
+}
+
+std::uint32_t AddressValue(const std::string& digits) {
+  return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+}
+
+}  // namespace randtable::wine
