@@ -21,17 +21,8 @@ void ResetSink(bool device) {
 
 namespace randtable::platform {
 
-Handle SysStdHandle(StdHandleKind kind) {
-  switch (kind) {
-    case StdHandleKind::Input:
-      return 0;
-    case StdHandleKind::Output:
-      return 1;
-    case StdHandleKind::Error:
-      return 2;
-  }
-  return 0;
-}
+// Handles 0, 1 and 2, as on Linux.
+Handle SysStdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
 
 bool SysIsCharDevice(Handle /*handle*/) { return bench::handlesAreDevices; }
 

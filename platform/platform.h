@@ -12,7 +12,8 @@ using Handle = std::uint32_t;
 // A code address in the running image.
 using CodeAddress = std::uintptr_t;
 
-enum class StdHandleKind { Input, Output, Error };
+// The standard handles, numbered as the POSIX descriptors are.
+enum class StdHandleKind : std::uint8_t { Input = 0, Output = 1, Error = 2 };
 
 // Process-wide settings made once before anything else runs.
 void SysInitProcess();

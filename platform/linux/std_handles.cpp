@@ -5,17 +5,8 @@
 
 namespace randtable::platform {
 
-Handle SysStdHandle(StdHandleKind kind) {
-  switch (kind) {
-    case StdHandleKind::Input:
-      return 0;
-    case StdHandleKind::Output:
-      return 1;
-    case StdHandleKind::Error:
-      return 2;
-  }
-  return 0;
-}
+// The standard descriptors 0, 1 and 2 carry the kinds' own numbers.
+Handle SysStdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
 
 bool SysIsCharDevice(Handle handle) {
   struct stat status {};
