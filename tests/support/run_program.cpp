@@ -54,6 +54,19 @@ void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
+// Descriptors 0 to 2 open (on /dev/null where they were closed), so that the pipes and files made
+// for a run never take their numbers.
+void EnsureStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0) continue;
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened != fd && opened >= 0) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 [[noreturn]] void Exec(const Launch& launch) {
   std::vector<std::string> words = launch.prefix;
   words.push_back(launch.binary);
@@ -154,6 +167,7 @@ std::string ScratchPath(const std::string& name) {
 }
 
 Outcome RunProgram(const Launch& launch) {
+  EnsureStandardDescriptors();
   static int serial = 0;
   const std::string tag = std::to_string(getpid()) + "-" + std::to_string(++serial);
   const std::string inputPath = ScratchPath("input-" + tag);
@@ -238,6 +252,7 @@ void Terminal::Type(const std::string& bytes) const {
 }
 
 Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse, const Launch& launch) {
+  EnsureStandardDescriptors();
   Terminal terminal;
   Outcome outcome;
   outcome.ticksBefore = BootTicks();

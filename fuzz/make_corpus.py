@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/."""
+import hashlib
+import pathlib
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+TOKENS = [
+    b"42", b"+42", b"-42", b"0042", b"-0", b"000", b"$0", b"0x0",
+    b"2147483647", b"2147483648", b"-2147483648", b"-2147483649", b"70000",
+    b"$7fffffff", b"-$80000000", b"$FFFFFFFF", b"-$80000001", b"-$FFFFFFFF", b"$100000000",
+    b"0X1a", b"x1A", b"-0x10", b"+$10", b"$1e3",
+    b"%101", b"%" + b"1" * 32, b"%" + b"1" * 33,
+    b"&17", b"&37777777777", b"&40000000000", b"&8", b"%2",
+    b"12abc", b"1.5", b"12,34", b"-", b"0x", b"-$", b"+-5", b"$-5", b"00x1", b"0x0x1",
+    b"\x7f5", b"\xb55", b" \t-5",
+    b"0" * 254 + b"7", b"1" * 255,
+]
+
+
+def chunked(payload, sizes=()):
+    """The input layer's layout: a count byte, chunk-size bytes (size - 1), then the bytes."""
+    assert len(sizes) <= 32 and all(1 <= s <= 256 for s in sizes)
+    return bytes([len(sizes)]) + bytes(s - 1 for s in sizes) + payload
+
+
+CRLF = b"\r\n"
+INPUTS = [
+    chunked(b"  42  " + CRLF + b"+42" + CRLF + b"-42" + CRLF + b"0042" + CRLF),
+    chunked(b"2147483647" + CRLF + b"2147483648" + CRLF, (5,)),
+    chunked(b"$80000000" + CRLF + b"-$80000001" + CRLF + b"%" + b"1" * 32 + CRLF +
+            b"&37777777777" + CRLF, (1,)),
+    chunked(b"12 34" + CRLF + b"\t-5\t9" + CRLF + b"\x00\x015" + CRLF + b"\x7f5" + CRLF, (3, 7)),
+    chunked(CRLF + b"   " + CRLF + b"7" + CRLF + b"8\n9\n10\n", (2,)),
+    chunked(b"\x1a" + CRLF + b"7" + CRLF),
+    chunked(b"12\x1a34" + CRLF + b"5" + CRLF, (2, 1)),
+    chunked(b"0" * 255 + b"7" + CRLF + b"5" + CRLF, (200, 100)),
+    chunked(b"1" * 255 + CRLF + b"3" + CRLF, (255,)),
+    chunked(b"1" * 300 + CRLF, (256, 1)),
+    chunked(b"12\r34" + CRLF + b"5\r\r\n6" + CRLF, (3,)),
+    chunked(b"12", (1,)),
+    chunked(b"7 " + b"x" * 600 + CRLF + b"3" + CRLF + b"1" + CRLF + b"6" + CRLF, (256, 17)),
+    chunked(b"5" + b" " * 700 + b"\r" + b"\n6\r\n7\r\n8\r\n", (256, 256, 190)),
+    chunked(b"5\r\n6\r\n7\r\n8\r\n", (2, 3)),
+    chunked(b"123456" + CRLF + b"-$7FFF" + CRLF, (3, 4)),
+    chunked(b"\n\r5\n\r6\r\r7\n8", (1, 2, 3)),
+    chunked(b"  \x00\x1f\x20" * 60 + b"99" + CRLF, (64,)),
+    chunked(b"3" + CRLF + b"abc" + CRLF),
+    chunked(b""),
+]
+
+
+def write(folder, items):
+    target = HERE / "corpus" / folder
+    target.mkdir(parents=True, exist_ok=True)
+    for old in target.iterdir():
+        old.unlink()
+    for item in items:
+        (target / hashlib.sha1(item).hexdigest()[:16]).write_bytes(item)
+
+
+write("val_signed", TOKENS)
+write("input_layer", INPUTS)

@@ -1,0 +1,147 @@
+// The built program in hostile surroundings: a reader that goes away, a directory as input, a
+// non-blocking input that has no data yet, huge blank runs and lines, and the largest table on a
+// pipe, a file and the null device.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "tests/robustness/child_process.h"
+#include "tests/support/report_format.h"
+#include "tests/support/table_model.h"
+
+namespace randtable::robustness {
+namespace {
+
+constexpr long MiB = 1024;  // in the kilobytes of ru_maxrss
+
+const e2e::Answers Largest{32767, -7, -32768, 32767};
+
+// The table is the model's for a tick count taken during the run.
+void ExpectModelTable(const ChildEnd& end, const e2e::Answers& answers) {
+  ASSERT_EQ(end.output.compare(0, e2e::Prompts.size(), e2e::Prompts), 0);
+  const std::string table = end.output.substr(e2e::Prompts.size());
+  EXPECT_TRUE(e2e::RecoverSeed(end.ticksBefore, end.ticksAfter, answers, table))
+      << "no tick count from " << end.ticksBefore << " to " << end.ticksAfter
+      << " gives this table of " << table.size() << " bytes";
+}
+
+void ExpectNormalEnd(const ChildEnd& end) {
+  EXPECT_FALSE(end.killed);
+  EXPECT_EQ(end.signal, 0);
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(end.errors, "");
+}
+
+TEST(HostileEnvironmentTest, ReaderThatGoesAwayIsAWriteFailureNotABrokenPipeSignal) {
+  ChildRun run;
+  run.input = e2e::AnswerLines(Largest);
+  run.readOutputUpTo = 10;
+  const ChildEnd end = RunChild(run);
+  EXPECT_FALSE(end.killed);
+  EXPECT_EQ(end.signal, 0) << "the program died of a signal";
+  EXPECT_EQ(end.exitCode, 101);
+  EXPECT_EQ(end.output, e2e::Prompts.substr(0, 10));
+  EXPECT_EQ(end.errors, "");
+}
+
+TEST(HostileEnvironmentTest, DirectoryAsInputIsRunTimeError5AfterTheFirstPrompt) {
+  ChildRun run;
+  run.from = InputFrom::Directory;
+  const ChildEnd end = RunChild(run);
+  EXPECT_EQ(end.signal, 0);
+  EXPECT_EQ(end.exitCode, 5);
+  const auto report = e2e::ReportAtEnd(end.output);
+  ASSERT_TRUE(report.has_value()) << end.output;
+  EXPECT_EQ(report->before, "How many integers?");
+  EXPECT_EQ(report->errorNumber, "5");
+}
+
+TEST(HostileEnvironmentTest, NonBlockingInputWithoutDataYetWaitsForTheAnswers) {
+  ChildRun run;
+  run.input = "5\n2\n7\n7\n";
+  run.nonBlockingInput = true;
+  run.inputDelayMs = 200;
+  const ChildEnd end = RunChild(run);
+  ExpectNormalEnd(end);
+  EXPECT_EQ(end.output, e2e::Prompts + "   7   7\r\n   7   7\r\n   7");
+}
+
+// Peak memory of the program must not grow with its input. It is sampled once the program has
+// taken the bulk of the input, before the last answers are given; the bound is what the program
+// takes at its first read plus a margin far below the input sizes (a sanitizer build starts
+// larger).
+class LargeInputTest : public ::testing::Test {
+ protected:
+  static constexpr const char* Answers = "3\n2\n7\n7\n";
+
+  static long Baseline() {
+    static const long baseline = [] {
+      ChildRun run;
+      run.input = Answers;
+      run.holdBack = run.input.size();
+      return RunChild(run).peakKilobytes;
+    }();
+    return baseline;
+  }
+
+  static void Report(const char* what, const ChildEnd& end) {
+    std::cout << "[ measured ] " << what << ": wall " << end.seconds << " s (50 ms of it waiting"
+              << " for the sample), cpu " << end.cpuSeconds << " s, peak " << end.peakKilobytes
+              << " kB (at the first read: " << Baseline() << " kB)\n";
+  }
+
+  static void ExpectBoundedMemory(const ChildEnd& end) {
+    EXPECT_GT(end.peakKilobytes, 0) << "no sample of the peak memory";
+    EXPECT_LT(end.peakKilobytes, Baseline() + 16 * MiB);
+  }
+};
+
+TEST_F(LargeInputTest, FiftyMegabytesOfBlanksBeforeTheFirstAnswer) {
+  std::string blanks;
+  const std::string stretch = std::string(60, ' ') + "\t\t\r\n";
+  blanks.reserve((50U << 20U) + stretch.size());
+  while (blanks.size() < (50U << 20U)) blanks += stretch;
+  ChildRun run;
+  run.input = blanks + Answers;
+  run.holdBack = std::string(Answers).size();
+  const ChildEnd end = RunChild(run);
+  Report("50 MB of blanks", end);
+  ExpectNormalEnd(end);
+  EXPECT_EQ(end.output, e2e::Prompts + "   7   7\r\n   7");
+  ExpectBoundedMemory(end);
+}
+
+TEST_F(LargeInputTest, TenMegabyteAnswerLineIsDroppedAfterItsNumber) {
+  std::string tail;
+  const std::string stretch = "rest of the line, dropped: \x01\x7f\xff 123 -$5 \t";
+  tail.reserve((10U << 20U) + stretch.size());
+  while (tail.size() < (10U << 20U)) tail += stretch;
+  const std::string rest = "\r\n2\n5\n5\n";
+  ChildRun run;
+  run.input = "7 " + tail + rest;
+  run.holdBack = rest.size();
+  const ChildEnd end = RunChild(run);
+  Report("10 MB line", end);
+  ExpectNormalEnd(end);
+  EXPECT_EQ(end.output, e2e::Prompts + "   5   5\r\n   5   5\r\n   5   5\r\n   5");
+  ExpectBoundedMemory(end);
+}
+
+TEST(HostileEnvironmentTest, LargestTableOnAPipeAFileAndTheNullDevice) {
+  for (const OutputTo to : {OutputTo::Pipe, OutputTo::File}) {
+    ChildRun run;
+    run.input = e2e::AnswerLines(Largest);
+    run.to = to;
+    const ChildEnd end = RunChild(run);
+    ExpectNormalEnd(end);
+    ExpectModelTable(end, Largest);
+  }
+  ChildRun run;
+  run.input = e2e::AnswerLines(Largest);
+  run.to = OutputTo::DevNull;
+  ExpectNormalEnd(RunChild(run));
+}
+
+}  // namespace
+}  // namespace randtable::robustness
