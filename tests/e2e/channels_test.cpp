@@ -91,7 +91,7 @@ TEST(ChannelsTest, PipeGetsBlocksOf256AndTheRestAtExit) {
   launch.input = "100\n10\n5\n5\n";
   const Outcome run = RunProgram(launch);
   ASSERT_EQ(run.exitCode, 0);
-  ASSERT_EQ(run.output.size(), Prompts.size() + 100U * 4 + 10U * 2);
+  ASSERT_EQ(run.output.size(), Prompts.size() + std::size_t{100} * 4 + std::size_t{10} * 2);
   std::vector<long> writes;
   std::size_t lastRead = 0;
   const std::vector<Call> calls = Trace(log);
