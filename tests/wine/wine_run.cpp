@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -191,11 +192,50 @@ std::string InstructionAt(const std::string& image, std::uint32_t offset) {
   const std::string listing =
       Capture(std::string(Objdump) + " -d --no-show-raw-insn --start-address=" + Hex(address) +
               " --stop-address=" + Hex(address + 16) + " '" + image + "'");
-  std::smatch match;
-  static const std::regex instruction(R"(\n\s*[0-9a-f]+:\s+([a-z][a-z0-9.]*))");
-  if (!std::regex_search(listing, match, instruction)) return "?";
-  return match[1];
+  // The first line of the form "  ADDRESS:<blanks>MNEMONIC ...".
+  std::istringstream lines(listing);
+  for (std::string text; std::getline(lines, text);) {
+    std::size_t at = text.find_first_not_of(" \t");
+    const std::size_t colon = text.find(':', at == std::string::npos ? 0 : at);
+    if (at == std::string::npos || colon == std::string::npos || colon == at) continue;
+    if (text.find_first_not_of("0123456789abcdef", at) != colon) continue;
+    at = text.find_first_not_of(" \t", colon + 1);
+    if (at == std::string::npos || text[at] < 'a' || text[at] > 'z') continue;
+    const std::size_t end = text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.", at);
+    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  return "?";
 }
+
+namespace {
+
+struct TracedWrite {
+  std::string target;  // what the descriptor is open on
+  std::string bytes;   // the start of the bytes, as strace shows them
+  unsigned long count = 0;
+};
+
+// A line "write(FD<PATH>, "BYTES"..., COUNT) = ..." of strace -y, after any process number.
+std::optional<TracedWrite> ParseWrite(const std::string& text) {
+  std::size_t at = text.find("write(");
+  if (at == std::string::npos) return std::nullopt;
+  at = text.find('<', at);
+  const std::size_t close = at == std::string::npos ? at : text.find('>', at);
+  if (close == std::string::npos || text.compare(close + 1, 3, ", \"") != 0) return std::nullopt;
+  TracedWrite write;
+  write.target = text.substr(at + 1, close - at - 1);
+  std::size_t end = close + 4;
+  while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+  if (end >= text.size()) return std::nullopt;
+  write.bytes = text.substr(close + 4, end - close - 4);
+  ++end;
+  if (text.compare(end, 3, "...") == 0) end += 3;
+  if (text.compare(end, 2, ", ") != 0) return std::nullopt;
+  write.count = std::strtoul(text.c_str() + end + 2, nullptr, 10);
+  return write;
+}
+
+}  // namespace
 
 bool CanTrace() { return Runnable(Strace); }
 
@@ -206,16 +246,15 @@ TracedRun RunTraced(const std::string& input, e2e::Sink sink) {
   launch.prefix = {Strace, "-f", "-qq", "-y", "-s", "32", "-e", "trace=write", "-o", log, Wine};
   TracedRun traced;
   traced.outcome = e2e::RunProgram(launch);
-  // write(FD<PATH>, "BYTES"..., COUNT ...: the path names what the descriptor is open on.
-  static const std::regex write(
-      R"re(write\(\d+<([^>]*)>, "((?:[^"\\]|\\.)*)"(?:\.\.\.)?, (\d+))re");
+  // The path of each write names what the descriptor is open on: the program's output is where
+  // the first prompt went.
   std::ifstream lines(log);
   std::string target;
   for (std::string text; std::getline(lines, text);) {
-    std::smatch match;
-    if (!std::regex_search(text, match, write)) continue;
-    if (target.empty() && match[2].str().rfind("How many integers?", 0) == 0) target = match[1];
-    if (!target.empty() && match[1] == target) traced.writes.push_back(std::stoul(match[3]));
+    const std::optional<TracedWrite> write = ParseWrite(text);
+    if (!write) continue;
+    if (target.empty() && write->bytes.rfind("How many integers?", 0) == 0) target = write->target;
+    if (!target.empty() && write->target == target) traced.writes.push_back(write->count);
   }
   unlink(log.c_str());
   return traced;
