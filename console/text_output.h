@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <cstring>
 
 #include "console/decimal_text.h"
