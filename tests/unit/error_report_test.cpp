@@ -11,6 +11,7 @@
 #include "console/io_result.h"
 #include "console/text_output.h"
 #include "program/exit_sequence.h"
+#include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
 
 namespace randtable {
@@ -31,24 +32,31 @@ TEST(SysBackTraceStrTest, TwoBlanksDollarAndTheImageOffset) {
   EXPECT_EQ(Text(SysBackTraceStr(platform::SysImageBase() + 0xABC)), "  $00000ABC");
 }
 
-class ReportTest : public ::testing::Test {
+class ReportTest : public FakeConsoleTest {
  protected:
   void SetUp() override {
-    fake::Reset();
-    InOutRes = 0;
+    FakeConsoleTest::SetUp();
     ErrorCode = 0;
     ErrorAddr = 0;
     ErrorBase = nullptr;
   }
   void TearDown() override {
-    InOutRes = 0;
+    FakeConsoleTest::TearDown();
     ErrorAddr = 0;
   }
 
   TextChannel& Bind(bool device) {
     fake::At(Out).device = device;
-    OpenStdIO(channel, ModeOutput, Out);
-    return channel;
+    return BindChannel(ModeOutput, Out);
+  }
+
+  // A pending run-time error, raised at `offset` in the main routine, whose record links to
+  // none; the report goes to the test's channel.
+  void PendingError(std::uint16_t code, std::uintptr_t offset) {
+    StdOut = channel;
+    ErrorCode = code;
+    ErrorAddr = Code(offset);
+    ErrorBase = &mainRecord;
   }
   std::string Written() {
     Flush(channel);
@@ -67,8 +75,8 @@ class ReportTest : public ::testing::Test {
   static CodeAddress Code(std::uintptr_t offset) { return platform::SysImageBase() + offset; }
   static std::string Line(std::uint32_t offset) { return "  $" + Text(HexStr(offset)) + "\r\n"; }
 
-  TextChannel channel{};
   std::vector<FrameRecord> records;
+  FrameRecord mainRecord{nullptr, Code(0x1165)};
 };
 
 std::size_t CountLines(const std::string& text) {
@@ -146,36 +154,24 @@ TEST_F(ReportTest, FaultDuringTheWalkEndsItQuietly) {
 }
 
 TEST_F(ReportTest, ReportHasFourLines) {
-  FrameRecord mainRecord{nullptr, Code(0x1165)};
   Bind(false);
-  StdOut = channel;
-  ErrorCode = 995;
-  ErrorAddr = Code(0x2125);
-  ErrorBase = &mainRecord;
+  PendingError(995, 0x2125);
   WriteRuntimeErrorReport();
   channel = StdOut;
   EXPECT_EQ(Written(), "Runtime error 995 at $00002125\r\n  $00002125\r\n  $00001165\r\n\r\n");
 }
 
 TEST_F(ReportTest, OnADeviceEachLineIsWrittenOutAtItsEnd) {
-  FrameRecord mainRecord{nullptr, Code(0x1165)};
   Bind(true);
-  StdOut = channel;
-  ErrorCode = 106;
-  ErrorAddr = Code(0xABCDEF);
-  ErrorBase = &mainRecord;
+  PendingError(106, 0xABCDEF);
   WriteRuntimeErrorReport();
   EXPECT_EQ(fake::At(Out).WriteSizes(), (std::vector<std::size_t>{32, 13, 13, 2}));
 }
 
 TEST_F(ReportTest, FailedWriteSilencesTheRestOfTheReport) {
-  FrameRecord mainRecord{nullptr, Code(0x1165)};
   Bind(true);
   fake::At(Out).writeError = 31;
-  StdOut = channel;
-  ErrorCode = 106;
-  ErrorAddr = Code(0x10);
-  ErrorBase = &mainRecord;
+  PendingError(106, 0x10);
   WriteRuntimeErrorReport();
   EXPECT_EQ(fake::At(Out).writes.size(), 1U);
   EXPECT_EQ(InOutRes, 101);

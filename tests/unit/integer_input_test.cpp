@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/io_result.h"
+#include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
 
 namespace randtable {
@@ -26,19 +27,11 @@ std::ostream& operator<<(std::ostream& out, const Answer& a) {
   return out << "{" << a.value << ", " << a.result << "}";
 }
 
-class IntegerInputTest : public ::testing::Test {
+class IntegerInputTest : public FakeConsoleTest {
  protected:
-  void SetUp() override {
-    fake::Reset();
-    InOutRes = 0;
-    Errno = 0;
-  }
-  void TearDown() override { InOutRes = 0; }
-
   TextChannel& Bind(std::deque<std::string> chunks) {
     fake::At(In).chunks = std::move(chunks);
-    OpenStdIO(channel, ModeInput, In);
-    return channel;
+    return BindChannel(ModeInput, In);
   }
 
   // The dialogue's reads: ReadInteger then ReadLineEnd, `count` times, stopping at a failure as
@@ -55,8 +48,6 @@ class IntegerInputTest : public ::testing::Test {
     }
     return answers;
   }
-
-  TextChannel channel{};
 };
 
 struct Row {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/io_result.h"
+#include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
 
 namespace randtable {
@@ -17,24 +18,13 @@ using Sizes = std::vector<std::size_t>;
 
 constexpr Handle Out = 1;
 
-class TextOutputTest : public ::testing::Test {
+class TextOutputTest : public FakeConsoleTest {
  protected:
-  void SetUp() override {
-    fake::Reset();
-    InOutRes = 0;
-    Errno = 0;
-  }
-  void TearDown() override { InOutRes = 0; }
-
-  // A channel on the handle, bound as the start-up binds it.
   TextChannel& Bind(bool device) {
     fake::At(Out).device = device;
-    OpenStdIO(channel, ModeOutput, Out);
-    return channel;
+    return BindChannel(ModeOutput, Out);
   }
   static fake::FakeHandle& handle() { return fake::At(Out); }
-
-  TextChannel channel{};
 };
 
 TEST_F(TextOutputTest, DeviceWritesEachStatementOutAtItsEnd) {
