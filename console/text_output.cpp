@@ -48,18 +48,7 @@ void WriteBlanks(TextChannel& f, std::int32_t count) {
 void WriteText(std::int32_t width, TextChannel& f, TextView text) {
   if (InOutRes != 0) return;
   if (!CanWrite(f)) return;
-  const std::int32_t blanks = width - text.length;
-  const std::int32_t field = blanks > 0 ? width : text.length;
-  if (field <= f.bufSize - f.bufPos) {
-    // The whole field fits: no write-out can happen, so the bytes go straight in.
-    std::uint8_t* out = f.buffer + f.bufPos;
-    for (std::int32_t k = 0; k < blanks; ++k) *out++ = ' ';
-    for (std::int32_t k = 0; k < text.length; ++k)
-      out[k] = static_cast<std::uint8_t>(text.bytes[k]);
-    f.bufPos += field;
-    return;
-  }
-  if (blanks > 0) WriteBlanks(f, blanks);
+  if (text.length < width) WriteBlanks(f, width - text.length);
   WriteBuffer(f, text.bytes, text.length);
 }
 

@@ -64,15 +64,15 @@ inline void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magni
   if (negative) *--first = '-';
   const auto length = static_cast<std::int32_t>(end - first);
   const std::int32_t used = width > length ? width : length;
-  const std::int32_t free = f.bufSize - f.bufPos;
   if (width <= FastFieldSize && f.mode == ModeOutput) {
-    // One fixed-size copy whose first `used` bytes are the field. The rest lands past bufPos (at
-    // most into the buffer's spare tail) and counts for nothing.
+    // Fixed-size copies whose first bytes are the field; the rest lands past bufPos (at most into
+    // the buffer's spare tail) and counts for nothing. A field that crosses the end of the buffer
+    // fills it to the last byte, has it written out and goes on in the emptied buffer, as
+    // WriteBuffer does, without its general copies: this happens once per block.
     const char* from = end - used;
     std::int32_t left = used;
+    const std::int32_t free = f.bufSize - f.bufPos;
     if (used > free) [[unlikely]] {
-      // The buffer is filled to the last byte and written out; the field goes on in the
-      // emptied buffer.
       std::memcpy(f.buffer + f.bufPos, from, FastFieldSize);
       f.bufPos = f.bufSize;
       f.inOutFunc(f);
