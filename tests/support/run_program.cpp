@@ -78,6 +78,13 @@ void EnsureStandardDescriptors() {
   _exit(127);
 }
 
+// In the child: descriptor `fd` open on `path`.
+void OpenAs(int fd, const char* path, int flags) {
+  const int opened = open(path, flags);
+  dup2(opened, fd);
+  close(opened);
+}
+
 // In the child: standard input from the chosen source.
 void RedirectInput(Source source, const int (&inPipe)[2], const std::string& inputPath) {
   switch (source) {
@@ -88,18 +95,12 @@ void RedirectInput(Source source, const int (&inPipe)[2], const std::string& inp
       close(inPipe[1]);
       if (source == Source::NonBlockingPipe) fcntl(0, F_SETFL, O_NONBLOCK);
       break;
-    case Source::File: {
-      const int fd = open(inputPath.c_str(), O_RDONLY);
-      dup2(fd, 0);
-      close(fd);
+    case Source::File:
+      OpenAs(0, inputPath.c_str(), O_RDONLY);
       break;
-    }
-    case Source::Directory: {
-      const int fd = open("/", O_RDONLY | O_DIRECTORY);
-      dup2(fd, 0);
-      close(fd);
+    case Source::Directory:
+      OpenAs(0, "/", O_RDONLY | O_DIRECTORY);
       break;
-    }
     case Source::Closed:
       close(0);
       break;
@@ -114,19 +115,15 @@ void RedirectOutput(Sink sink, const int (&outPipe)[2], const std::string& outpu
       close(outPipe[0]);
       close(outPipe[1]);
       break;
-    case Sink::File: {
-      const int fd = open(outputPath.c_str(), O_WRONLY | O_TRUNC);
-      dup2(fd, 1);
-      close(fd);
+    case Sink::File:
+      OpenAs(1, outputPath.c_str(), O_WRONLY | O_TRUNC);
       break;
-    }
     case Sink::DevNull:
-    case Sink::DevFull: {
-      const int fd = open(sink == Sink::DevNull ? "/dev/null" : "/dev/full", O_WRONLY);
-      dup2(fd, 1);
-      close(fd);
+      OpenAs(1, "/dev/null", O_WRONLY);
       break;
-    }
+    case Sink::DevFull:
+      OpenAs(1, "/dev/full", O_WRONLY);
+      break;
     case Sink::Closed:
       close(1);
       break;
