@@ -36,6 +36,9 @@ if(RANDTABLE_COVERAGE)
   endif()
   target_compile_options(randtable_options INTERFACE --coverage)
   target_link_options(randtable_options INTERFACE --coverage)
+  # The program ends with _exit, past the exit handlers that write the counts: it writes them
+  # itself first.
+  target_compile_definitions(randtable_options INTERFACE RANDTABLE_GCOV)
 endif()
 
 # The program's own code: no exceptions, no run-time type information.

@@ -7,6 +7,11 @@
 // The ELF header of this image, placed by the linker at the image's load address.
 extern "C" const char __ehdr_start __attribute__((visibility("hidden")));
 
+#ifdef RANDTABLE_GCOV
+// The coverage build's counters, which _exit would otherwise drop.
+extern "C" void __gcov_dump();
+#endif
+
 namespace randtable::platform {
 
 void SysInitProcess() {
@@ -16,6 +21,11 @@ void SysInitProcess() {
 
 CodeAddress SysImageBase() { return reinterpret_cast<CodeAddress>(&__ehdr_start); }
 
-void SysExitProcess(std::uint32_t exitCode) { _exit(static_cast<int>(exitCode)); }
+void SysExitProcess(std::uint32_t exitCode) {
+#ifdef RANDTABLE_GCOV
+  __gcov_dump();
+#endif
+  _exit(static_cast<int>(exitCode));
+}
 
 }  // namespace randtable::platform
