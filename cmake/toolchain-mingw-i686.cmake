@@ -1,13 +1,15 @@
 # Cross build of randtable.exe, a 32-bit Windows console program, with Debian's
 # g++-mingw-w64-i686. Linked statically, so the program needs no DLL beyond the system's own.
-#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
+#   cmake --workflow --preset windows
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(RANDTABLE_MINGW_PREFIX i686-w64-mingw32)
 # The win32 thread model: the program runs one thread and needs no pthreads library.
-find_program(CMAKE_CXX_COMPILER NAMES ${RANDTABLE_MINGW_PREFIX}-g++-win32 ${RANDTABLE_MINGW_PREFIX}-g++
-  REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${RANDTABLE_MINGW_PREFIX}-g++-win32 ${RANDTABLE_MINGW_PREFIX}-g++)
+if(NOT CMAKE_CXX_COMPILER)
+  message(FATAL_ERROR "randtable: the cross compiler is missing: apt-get install g++-mingw-w64-i686")
+endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${RANDTABLE_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -52,8 +52,8 @@ std::string MissingWine() {
 
 std::string MissingImage(const char* path, const char* variable, const char* what) {
   if (path[0] == '\0') {
-    return std::string(what) + " not given: configure with -D" + variable +
-           "=PATH (scripts/ci-windows.sh builds it and passes it)";
+    return std::string(what) + " not built: install g++-mingw-w64-i686 and configure again, " +
+           "or configure with -D" + variable + "=PATH";
   }
   if (!Readable(path)) return std::string(what) + " not found at " + path;
   return "";
