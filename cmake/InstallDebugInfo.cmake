@@ -1,0 +1,29 @@
+# Installs the debug information of the program: only its debug sections, compressed, in a file
+# of its own. Included by the install step with
+#   RANDTABLE_BINARY      the unstripped program in the build folder
+#   RANDTABLE_OBJCOPY     the toolchain's objcopy
+#   RANDTABLE_DEBUG_FILE  the file to write, or
+#   RANDTABLE_DEBUG_DIR   the .build-id folder, with RANDTABLE_READELF: the file is then
+#                         DIR/NN/REST.debug after the binary's build id NNREST, where the
+#                         debugger and addr2line look for it.
+if(RANDTABLE_DEBUG_DIR)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C "${RANDTABLE_READELF}" -n
+      "${RANDTABLE_BINARY}"
+    OUTPUT_VARIABLE notes RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT notes MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
+    message(FATAL_ERROR "${RANDTABLE_BINARY} has no build id: link it with --build-id")
+  endif()
+  set(RANDTABLE_DEBUG_FILE "${RANDTABLE_DEBUG_DIR}/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}.debug")
+endif()
+
+set(target "$ENV{DESTDIR}${RANDTABLE_DEBUG_FILE}")
+get_filename_component(folder "${target}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}")
+message(STATUS "Installing: ${target}")
+execute_process(COMMAND "${RANDTABLE_OBJCOPY}" --only-keep-debug --compress-debug-sections=zlib
+    "${RANDTABLE_BINARY}" "${target}"
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "objcopy could not take the debug information out of ${RANDTABLE_BINARY}")
+endif()
+file(CHMOD "${target}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

@@ -1,0 +1,15 @@
+# Run by CPack before it builds a Debian package: Debian's manual pages are compressed. gzip -n
+# leaves out the name and time, so the same page always gives the same bytes.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  file(GLOB_RECURSE pages "${CPACK_TEMPORARY_DIRECTORY}/randtable.1")
+  list(FILTER pages INCLUDE REGEX "/man1/randtable[.]1$")
+  if(NOT pages)
+    message(FATAL_ERROR "no manual page in ${CPACK_TEMPORARY_DIRECTORY}")
+  endif()
+  foreach(page IN LISTS pages)
+    execute_process(COMMAND gzip -9 -n -f "${page}" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "gzip failed on ${page}")
+    endif()
+  endforeach()
+endif()
