@@ -1,5 +1,4 @@
-# Installs the debug information of the program: only its debug sections, compressed, in a file
-# of its own. Included by the install step with
+# Installs the debug information of the program: only its debug sections, in a file of its own. Included by the install step with
 #   RANDTABLE_BINARY      the unstripped program in the build folder
 #   RANDTABLE_OBJCOPY     the toolchain's objcopy
 #   RANDTABLE_DEBUG_FILE  the file to write, or
@@ -20,7 +19,12 @@ set(target "$ENV{DESTDIR}${RANDTABLE_DEBUG_FILE}")
 get_filename_component(folder "${target}" DIRECTORY)
 file(MAKE_DIRECTORY "${folder}")
 message(STATUS "Installing: ${target}")
-execute_process(COMMAND "${RANDTABLE_OBJCOPY}" --only-keep-debug --compress-debug-sections=zlib
+# ELF debug sections are compressed; PE has no compressed form.
+set(compress --compress-debug-sections=zlib)
+if(RANDTABLE_DEBUG_FILE MATCHES "[.]exe[.]debug$")
+  set(compress)
+endif()
+execute_process(COMMAND "${RANDTABLE_OBJCOPY}" --only-keep-debug ${compress}
     "${RANDTABLE_BINARY}" "${target}"
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

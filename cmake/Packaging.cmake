@@ -3,10 +3,11 @@
 #            manual page, the copyright file and the changelog; randtable-dbgsym holds the
 #            program's debug information at /usr/lib/debug/.build-id/NN/REST.debug, found by
 #            the program's build id, so that a report's addresses still resolve to source lines.
-#   Windows: `cpack -G ZIP` makes randtable-VERSION-win32.zip: randtable.exe (stripped), its
-#            debug information randtable.exe.debug, README.txt and LICENSE.txt.
+#   Windows: the target package_zip makes randtable-VERSION-win32.zip: randtable.exe (stripped),
+#            its debug information randtable.exe.debug, README.txt and LICENSE.txt
+#            (cmake/MakeWindowsZip.cmake).
 # Every archive entry is dated SOURCE_DATE_EPOCH, taken from the commit's time when it is not
-# set (cmake/PackagingProject.cmake), so that one commit always gives the same bytes.
+# set, so that one commit always gives the same bytes.
 include(GNUInstallDirs)
 
 set(RANDTABLE_MAINTAINER "randtable developers <randtable@example.org>"
@@ -23,10 +24,21 @@ set(RANDTABLE_DEBUG_INFO_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallDebugInfo.cma
 if(WIN32)
   # The zip's files lie at its top folder; text files get CR LF line ends.
   install(TARGETS randtable RUNTIME DESTINATION . COMPONENT runtime)
-  configure_file(${PROJECT_SOURCE_DIR}/README.md ${RANDTABLE_STAGING_DIR}/README.txt
-    COPYONLY NEWLINE_STYLE CRLF)
-  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${RANDTABLE_STAGING_DIR}/LICENSE.txt
-    NEWLINE_STYLE CRLF)
+  foreach(text IN ITEMS README.md:README.txt LICENSE:LICENSE.txt)
+    string(REPLACE ":" ";" text "${text}")
+    list(GET text 0 from)
+    list(GET text 1 to)
+    file(READ ${PROJECT_SOURCE_DIR}/${from} content)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    set(written "")
+    if(EXISTS ${RANDTABLE_STAGING_DIR}/${to})
+      file(READ ${RANDTABLE_STAGING_DIR}/${to} written)
+    endif()
+    if(NOT written STREQUAL content)
+      file(WRITE ${RANDTABLE_STAGING_DIR}/${to} "${content}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${from})
+  endforeach()
   install(FILES ${RANDTABLE_STAGING_DIR}/README.txt ${RANDTABLE_STAGING_DIR}/LICENSE.txt
     DESTINATION . COMPONENT runtime)
   install(CODE "
@@ -83,6 +95,17 @@ else()
     include(\"${RANDTABLE_DEBUG_INFO_SCRIPT}\")" COMPONENT dbgsym EXCLUDE_FROM_ALL)
 endif()
 
+if(WIN32)
+  # The zip: `cmake --build BUILD --target package_zip`.
+  add_custom_target(package_zip
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+      -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/MakeWindowsZip.cmake
+    DEPENDS randtable
+    COMMENT "randtable-${PROJECT_VERSION}-win32.zip"
+    VERBATIM)
+  return()
+endif()
+
 set(CPACK_PACKAGE_NAME randtable)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The randtable authors")
@@ -94,56 +117,49 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagingProject.cmake)
 set(CPACK_RANDTABLE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
-if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME randtable-${PROJECT_VERSION}-win32)
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-  set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
-else()
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_DEB_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL runtime dbgsym)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RANDTABLE_MAINTAINER}")
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL runtime dbgsym)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RANDTABLE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
-  # The architecture of the binary, not of the build machine, for a cross build.
-  if(CMAKE_CROSSCOMPILING)
-    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64)$")
-      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
-    else()
-      message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
-    endif()
-  endif()
-
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME randtable)
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
-  file(READ ${RANDTABLE_PACKAGING_DIR}/description.txt CPACK_COMPONENT_RUNTIME_DESCRIPTION)
-  string(STRIP "${CPACK_COMPONENT_RUNTIME_DESCRIPTION}" CPACK_COMPONENT_RUNTIME_DESCRIPTION)
-  set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_COMPONENT_RUNTIME_DESCRIPTION}")
-  if(CMAKE_CROSSCOMPILING)
-    # dpkg-shlibdeps knows only the build machine's libraries: the dependency on the C library
-    # is read from the binary's symbol versions instead (cmake/PackagingProject.cmake).
-    set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS OFF)
-    file(GENERATE OUTPUT ${RANDTABLE_STAGING_DIR}/binary-path CONTENT "$<TARGET_FILE:randtable>")
-    set(CPACK_RANDTABLE_BINARY_PATH_FILE ${RANDTABLE_STAGING_DIR}/binary-path)
-    set(CPACK_RANDTABLE_READELF ${CMAKE_READELF})
+# The architecture of the binary, not of the build machine, for a cross build.
+if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
   else()
-    # Depends: the packages of the shared libraries the program links, from dpkg-shlibdeps.
-    set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+    message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
   endif()
+endif()
 
-  set(CPACK_DEBIAN_DBGSYM_PACKAGE_NAME randtable-dbgsym)
-  set(CPACK_DEBIAN_DBGSYM_PACKAGE_SECTION debug)
-  set(CPACK_DEBIAN_DBGSYM_PACKAGE_DEPENDS "randtable (= ${PROJECT_VERSION})")
-  set(CPACK_COMPONENT_DBGSYM_DESCRIPTION "debug symbols for randtable
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME randtable)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
+file(READ ${RANDTABLE_PACKAGING_DIR}/description.txt CPACK_COMPONENT_RUNTIME_DESCRIPTION)
+string(STRIP "${CPACK_COMPONENT_RUNTIME_DESCRIPTION}" CPACK_COMPONENT_RUNTIME_DESCRIPTION)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_COMPONENT_RUNTIME_DESCRIPTION}")
+if(CMAKE_CROSSCOMPILING)
+  # dpkg-shlibdeps knows only the build machine's libraries: the dependency on the C library
+  # is read from the binary's symbol versions instead (cmake/PackagingProject.cmake).
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS OFF)
+  file(GENERATE OUTPUT ${RANDTABLE_STAGING_DIR}/binary-path CONTENT "$<TARGET_FILE:randtable>")
+  set(CPACK_RANDTABLE_BINARY_PATH_FILE ${RANDTABLE_STAGING_DIR}/binary-path)
+  set(CPACK_RANDTABLE_READELF ${CMAKE_READELF})
+else()
+  # Depends: the packages of the shared libraries the program links, from dpkg-shlibdeps.
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+endif()
+
+set(CPACK_DEBIAN_DBGSYM_PACKAGE_NAME randtable-dbgsym)
+set(CPACK_DEBIAN_DBGSYM_PACKAGE_SECTION debug)
+set(CPACK_DEBIAN_DBGSYM_PACKAGE_DEPENDS "randtable (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_DBGSYM_DESCRIPTION "debug symbols for randtable
 The debug information of /usr/bin/randtable, found by its build id. With it,
 addr2line names the source line of each address of a run-time error report.")
-endif()
 
 # Debian's manual pages are compressed: gzip the page in CPack's staging folder.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackagingGzipManPage.cmake)
