@@ -15,10 +15,9 @@ if(RANDTABLE_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${RANDTABLE_QEMU} -L ${RANDTABLE_CROSS_SYSROOT})
 endif()
 
-# Libraries of the target come from the cross toolchain's folder and from Debian's multiarch
-# packages of the arm64 architecture (libgtest-dev:arm64 for the tests).
-set(CMAKE_LIBRARY_ARCHITECTURE ${RANDTABLE_CROSS_PREFIX})
-set(CMAKE_FIND_ROOT_PATH ${RANDTABLE_CROSS_SYSROOT} /)
+# The target's libraries are the cross toolchain's; the tests build GoogleTest from the sources
+# of Debian's googletest package (the arm64 preset does not look for an installed one).
+set(CMAKE_FIND_ROOT_PATH ${RANDTABLE_CROSS_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
