@@ -27,12 +27,13 @@ if(NOT WIN32)
   target_link_options(randtable_options INTERFACE -pie)
 endif()
 if(RANDTABLE_REPRODUCIBLE)
-  # The released builds: the same commit gives the same bytes in any folder. Paths in the debug
-  # information and in __FILE__ become relative to the source folder ("./program/..."), and the
-  # build folder, named last so that it wins where it lies inside the source folder, becomes ".".
-  # The archives' dates come from the commit (SOURCE_DATE_EPOCH, cmake/Packaging.cmake).
+  # The released builds: the same commit gives the same bytes in any folder. Source paths in the
+  # debug information and in __FILE__ become relative to the source folder, and the build folder,
+  # named last so that it wins where it lies inside the source folder, becomes "."; addr2line
+  # then names "./program/...". The archives' dates come from the commit (SOURCE_DATE_EPOCH,
+  # cmake/Packaging.cmake).
   target_compile_options(randtable_options INTERFACE
-    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 endif()
 if(RANDTABLE_SANITIZE)
   target_compile_options(randtable_options INTERFACE
