@@ -17,8 +17,8 @@ set(RANDTABLE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(RANDTABLE_STAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${RANDTABLE_STAGING_DIR})
 
-# The debug information of the program, installed by the dbgsym component: the build id names
-# the file, and only the debug sections are kept, compressed.
+# Installs the program's debug information, taken from the unstripped build: in the zip beside
+# randtable.exe, on Linux in the dbgsym component under the build id.
 set(RANDTABLE_DEBUG_INFO_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallDebugInfo.cmake)
 
 if(WIN32)
@@ -86,7 +86,8 @@ else()
       DESTINATION ${docdir} COMPONENT ${component} ${exclude})
   endforeach()
 
-  # Only the packages carry the debug information: a plain `cmake --install` leaves it out.
+  # Only the packages carry the debug information: a plain `cmake --install` leaves it out. The
+  # debugger looks in lib/debug, never in a multiarch library folder.
   install(CODE "
     set(RANDTABLE_BINARY \"$<TARGET_FILE:randtable>\")
     set(RANDTABLE_DEBUG_DIR \"\${CMAKE_INSTALL_PREFIX}/lib/debug/.build-id\")
