@@ -1,4 +1,5 @@
-# Installs the debug information of the program: only its debug sections, in a file of its own. Included by the install step with
+# Installs the debug information of the program: only its debug sections, in a file of its own.
+# Included by the install step with
 #   RANDTABLE_BINARY      the unstripped program in the build folder
 #   RANDTABLE_OBJCOPY     the toolchain's objcopy
 #   RANDTABLE_DEBUG_FILE  the file to write, or
@@ -15,19 +16,22 @@ if(RANDTABLE_DEBUG_DIR)
   set(RANDTABLE_DEBUG_FILE "${RANDTABLE_DEBUG_DIR}/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}.debug")
 endif()
 
-set(target "$ENV{DESTDIR}${RANDTABLE_DEBUG_FILE}")
-get_filename_component(folder "${target}" DIRECTORY)
-file(MAKE_DIRECTORY "${folder}")
-message(STATUS "Installing: ${target}")
+# Taken out beside the binary, then installed, so that the folders made on the way get the
+# install's own permissions whatever the umask.
+get_filename_component(name "${RANDTABLE_DEBUG_FILE}" NAME)
+get_filename_component(folder "${RANDTABLE_DEBUG_FILE}" DIRECTORY)
+set(taken "${RANDTABLE_BINARY}.debug-info/${name}")
+file(MAKE_DIRECTORY "${RANDTABLE_BINARY}.debug-info")
 # ELF debug sections are compressed; PE has no compressed form.
 set(compress --compress-debug-sections=zlib)
-if(RANDTABLE_DEBUG_FILE MATCHES "[.]exe[.]debug$")
+if(name MATCHES "[.]exe[.]debug$")
   set(compress)
 endif()
 execute_process(COMMAND "${RANDTABLE_OBJCOPY}" --only-keep-debug ${compress}
-    "${RANDTABLE_BINARY}" "${target}"
+    "${RANDTABLE_BINARY}" "${taken}"
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "objcopy could not take the debug information out of ${RANDTABLE_BINARY}")
 endif()
-file(CHMOD "${target}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(INSTALL "${taken}" DESTINATION "${folder}"
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

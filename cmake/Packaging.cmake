@@ -162,7 +162,7 @@ set(CPACK_COMPONENT_DBGSYM_DESCRIPTION "debug symbols for randtable
 The debug information of /usr/bin/randtable, found by its build id. With it,
 addr2line names the source line of each address of a run-time error report.")
 
-# Debian's manual pages are compressed: gzip the page in CPack's staging folder.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackagingGzipManPage.cmake)
+# Before CPack packs the staging folder: the manual page gzipped, every folder rwxr-xr-x.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackagingStaging.cmake)
 
 include(CPack)

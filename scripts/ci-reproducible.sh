@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the release twice from two fresh clones of HEAD in folders of different names and
-# lengths, and checks that every artefact is byte for byte the same (cmp); where one differs,
-# diffoscope shows why. The releases are left in build/repro/*/randtable/build/dist.
+# lengths, the second under another umask and time zone, and checks that every artefact is byte
+# for byte the same (cmp); where one differs, diffoscope shows why. The releases are left in
+# build/repro/*/randtable/build/dist.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null
@@ -9,15 +10,23 @@ exec </dev/null
 bash scripts/ensure-packages.sh git diffoscope-minimal
 
 sides=(build/repro/first build/repro/second-release-folder)
-for side in "${sides[@]}"; do
+# release SIDE UMASK TZ: a fresh clone of HEAD in SIDE/randtable, released there.
+release() {
+  local side=$1
   rm -rf "$side"
   mkdir -p "$side"
-  git clone -q --no-hardlinks "$PWD" "$side/randtable"
-  git -C "$side/randtable" checkout -q "$(git rev-parse HEAD)"
-  echo "== release in $side/randtable"
-  bash "$side/randtable/scripts/release.sh" >"$side/release.log" 2>&1 ||
-    { tail -n 50 "$side/release.log" >&2; echo "the release in $side failed" >&2; exit 1; }
-done
+  (
+    umask "$2"
+    export TZ=$3
+    git clone -q --no-hardlinks "$PWD" "$side/randtable"
+    git -C "$side/randtable" checkout -q "$(git rev-parse HEAD)"
+    echo "== release in $side/randtable (umask $2, TZ=$3)"
+    bash "$side/randtable/scripts/release.sh" >"$side/release.log" 2>&1 ||
+      { tail -n 50 "$side/release.log" >&2; echo "the release in $side failed" >&2; exit 1; }
+  )
+}
+release "${sides[0]}" 022 UTC
+release "${sides[1]}" 077 America/Los_Angeles
 
 first=${sides[0]}/randtable/build/dist
 second=${sides[1]}/randtable/build/dist

@@ -10,6 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null
+# CPack gives the archive members of a .deb the modes of the files it writes.
+umask 022
 
 bash scripts/ensure-packages.sh cmake g++ git dpkg-dev gzip zip lintian binutils \
   g++-aarch64-linux-gnu g++-mingw-w64-i686
