@@ -13,7 +13,7 @@ exec </dev/null
 # CPack gives the archive members of a .deb the modes of the files it writes.
 umask 022
 
-bash scripts/ensure-packages.sh cmake g++ git dpkg-dev gzip zip lintian binutils \
+bash scripts/ensure-packages.sh cmake make g++ git dpkg-dev gzip zip lintian binutils \
   g++-aarch64-linux-gnu g++-mingw-w64-i686
 
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}

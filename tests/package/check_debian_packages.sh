@@ -6,7 +6,8 @@
 #   check_debian_packages.sh SOURCE_DIR BUILD_DIR [RUNTIME.deb DBGSYM.deb]
 # Without the two packages it makes them with `cpack` from BUILD_DIR's configuration, in
 # BUILD_DIR/tests/package. RANDTABLE_EMULATOR (words put before the program, such as
-# qemu-aarch64), ADDR2LINE and READELF serve a cross build. Exit 77 (skipped) without dpkg-deb.
+# qemu-aarch64), ADDR2LINE and READELF serve a cross build. Exit 77 (skipped) without dpkg-dev
+# or binutils.
 set -eu
 source_dir=$1
 build_dir=$2
@@ -19,7 +20,10 @@ fail() {
   exit 1
 }
 
-command -v dpkg-deb >/dev/null 2>&1 || { echo "dpkg-deb is not installed"; exit 77; }
+for tool in dpkg-deb dpkg-shlibdeps "$addr2line" "$readelf"; do
+  command -v "$tool" >/dev/null 2>&1 ||
+    { echo "$tool is not installed (dpkg-dev, binutils)"; exit 77; }
+done
 mkdir -p "$scratch"
 if [ $# -ge 4 ]; then
   runtime=$3
