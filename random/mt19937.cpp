@@ -17,14 +17,24 @@ std::uint32_t Twisted(std::uint32_t word, std::uint32_t next, std::uint32_t midd
   return middle ^ (y >> 1) ^ (mag01[1] & (0U - (y & 1U)));
 }
 
-// A new block in place: the later steps read words the earlier ones have already replaced.
+// A new block in place, and its output words: the later steps read words the earlier ones have
+// already replaced. Each loop runs a multiple of four steps, so that it vectorises.
 void Twist() {
   std::int32_t kk = 0;
-  // The first loop in a multiple of four steps and a short rest, so that it vectorises.
-  for (; kk < (N - M) / 4 * 4; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + M]);
-  for (; kk < N - M; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + M]);
-  for (; kk < N - 1; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + (M - N)]);
+  for (; kk < (N - M) / 4 * 4; ++kk) {
+    mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + M]);
+    mtOutput[kk] = TemperMT19937(mt[kk]);
+  }
+  for (; kk < N - M; ++kk) {
+    mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + M]);
+    mtOutput[kk] = TemperMT19937(mt[kk]);
+  }
+  for (; kk < N - 1; ++kk) {
+    mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + (M - N)]);
+    mtOutput[kk] = TemperMT19937(mt[kk]);
+  }
   mt[N - 1] = Twisted(mt[N - 1], mt[0], mt[M - 1]);
+  mtOutput[N - 1] = TemperMT19937(mt[N - 1]);
 }
 
 }  // namespace
@@ -51,7 +61,6 @@ std::uint32_t genrand_MT19937_NewBlock() {
     OldRandSeed = RandSeed;
   }
   Twist();
-  for (std::int32_t k = 0; k < N; ++k) mtOutput[k] = TemperMT19937(mt[k]);
   mti = 0;
   return mtOutput[mti++];
 }
