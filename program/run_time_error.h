@@ -32,7 +32,8 @@ extern const FrameRecord* ErrorBase;
 // True while the report's stack walk runs: a fault then returns to the walk's guard.
 extern bool StackWalkRunning;
 
-// The process's exit code; only Halt sets it.
+// The process's exit code: Halt sets it to the code it is given, and the exit sequence to 101 when
+// output never reached its handle on an otherwise normal end.
 extern std::uint32_t operatingsystem_result;
 
 // After every console operation: raises the run-time error InOutRes holds, if any.

@@ -54,9 +54,22 @@ void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
+// A write to a pipe whose reader has gone fails with EPIPE instead of ending the test process:
+// the feeder may still be writing when the program has already ended.
+void IgnoreBrokenPipes() {
+  static const bool done = [] {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
+    return true;
+  }();
+  (void)done;
+}
+
 // Descriptors 0 to 2 open (on /dev/null where they were closed), so that the pipes and files made
 // for a run never take their numbers.
 void EnsureStandardDescriptors() {
+  IgnoreBrokenPipes();
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0) continue;
     const int opened = open("/dev/null", O_RDWR);
@@ -67,7 +80,9 @@ void EnsureStandardDescriptors() {
   }
 }
 
+// In the child: the program starts with the default action for SIGPIPE, whatever the test does.
 [[noreturn]] void Exec(const Launch& launch) {
+  signal(SIGPIPE, SIG_DFL);
   std::vector<std::string> words = launch.prefix;
   words.push_back(launch.binary);
   std::vector<char*> argv;
@@ -184,7 +199,6 @@ Outcome RunProgram(const Launch& launch) {
   const pid_t child = fork();
   Check(child >= 0, "fork");
   if (child == 0) {
-    signal(SIGPIPE, SIG_DFL);
     RedirectInput(launch.source, inPipe, inputPath);
     RedirectOutput(launch.sink, outPipe, outputPath);
     Exec(launch);
@@ -198,7 +212,8 @@ Outcome RunProgram(const Launch& launch) {
       std::size_t done = 0;
       while (done < launch.input.size()) {
         const ssize_t put = write(writeEnd, launch.input.data() + done, launch.input.size() - done);
-        if (put <= 0) break;  // the program has stopped reading
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;  // EPIPE: the program has stopped reading
         done += static_cast<std::size_t>(put);
       }
       close(writeEnd);
