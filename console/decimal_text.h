@@ -2,6 +2,7 @@
 // which the fields of values up to 99999 are put together.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace randtable {
@@ -40,8 +41,8 @@ inline constexpr struct SmallTextTable {
   std::uint8_t length[2 * SmallTextLimit]{};
   FieldWord threeDigits[SmallTextLimit]{};
 
-  static constexpr std::int32_t IndexOf(std::uint32_t magnitude, std::int32_t signMask) {
-    return Center + (static_cast<std::int32_t>(magnitude) ^ signMask);
+  static constexpr std::ptrdiff_t IndexOf(std::uint32_t magnitude, std::int32_t signMask) {
+    return Center + (static_cast<std::ptrdiff_t>(magnitude) ^ signMask);
   }
 
   constexpr SmallTextTable() {
@@ -80,14 +81,14 @@ inline FieldWord DecimalFieldWord(std::int32_t width, std::uint32_t magnitude,
     return (text << (8 * blanks)) | (AllBlanks >> (8 * (FieldWordSize - blanks)));
   };
   if (magnitude < static_cast<std::uint32_t>(SmallTextLimit)) {
-    const std::int32_t at = SmallTextTable::IndexOf(magnitude, signMask);
+    const std::ptrdiff_t at = SmallTextTable::IndexOf(magnitude, signMask);
     length = SmallTexts.length[at];
     return pad(SmallTexts.text[at]);
   }
   // The sign and the thousands, then the last three digits.
   const std::uint32_t thousands = magnitude / static_cast<std::uint32_t>(SmallTextLimit);
   const std::uint32_t rest = magnitude % static_cast<std::uint32_t>(SmallTextLimit);
-  const std::int32_t head = SmallTextTable::IndexOf(thousands, signMask);
+  const std::ptrdiff_t head = SmallTextTable::IndexOf(thousands, signMask);
   const std::int32_t headLength = SmallTexts.length[head];
   length = headLength + 3;
   const FieldWord text =
