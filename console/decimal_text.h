@@ -25,7 +25,8 @@ inline constexpr std::int32_t FieldWordSize = 8;
 
 constexpr FieldWord FieldWordOf(const char* text, std::int32_t length) {
   FieldWord word = 0;
-  for (std::int32_t k = length - 1; k >= 0; --k) word = (word << 8) | static_cast<std::uint8_t>(text[k]);
+  for (std::int32_t k = length - 1; k >= 0; --k)
+    word = (word << 8) | static_cast<std::uint8_t>(text[k]);
   return word;
 }
 
@@ -46,7 +47,8 @@ inline constexpr struct SmallTextTable {
   }
 
   constexpr SmallTextTable() {
-    for (std::uint32_t magnitude = 0; magnitude < static_cast<std::uint32_t>(SmallTextLimit); ++magnitude) {
+    for (std::uint32_t magnitude = 0; magnitude < static_cast<std::uint32_t>(SmallTextLimit);
+         ++magnitude) {
       char digits[4]{};
       char* const end = digits + sizeof digits;
       char* first = DecimalDigits(magnitude, end);
@@ -69,7 +71,8 @@ inline constexpr std::uint32_t FieldWordLimit = 100000;
 inline constexpr std::int32_t LongTextLength = 4;
 
 // The decimal text of a magnitude below FieldWordLimit, with a minus sign first when `signMask`
-// is -1 (0 for none), right-aligned in a field of `width` columns (at most 8); `length` gets the field's length.
+// is -1 (0 for none), right-aligned in a field of `width` columns (at most 8); `length` gets the
+// field's length.
 inline FieldWord DecimalFieldWord(std::int32_t width, std::uint32_t magnitude,
                                   std::int32_t signMask, std::int32_t& length) {
   const auto pad = [width, &length](FieldWord text) {
@@ -91,8 +94,7 @@ inline FieldWord DecimalFieldWord(std::int32_t width, std::uint32_t magnitude,
   const std::ptrdiff_t head = SmallTextTable::IndexOf(thousands, signMask);
   const std::int32_t headLength = SmallTexts.length[head];
   length = headLength + 3;
-  const FieldWord text =
-      SmallTexts.text[head] | (SmallTexts.threeDigits[rest] << (8 * headLength));
+  const FieldWord text = SmallTexts.text[head] | (SmallTexts.threeDigits[rest] << (8 * headLength));
   return width > LongTextLength ? pad(text) : text;
 }
 

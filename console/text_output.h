@@ -47,14 +47,16 @@ inline void PutChunk(TextChannel& f, const void* chunk, std::int32_t length) {
   const std::int32_t at = f.bufPos;
   std::memcpy(f.buffer + at, chunk, Size);
   f.bufPos = at + length;
-  if (f.bufPos > f.bufSize) [[unlikely]] WriteOutFullBuffer(f);
+  if (f.bufPos > f.bufSize) [[unlikely]]
+    WriteOutFullBuffer(f);
 }
 
 // Sets InOutRes to 105 (an input channel) or 103 (any other mode) and returns false when the
 // channel is not open for output.
 void SetNotOutputResult(const TextChannel& f);
 inline bool CanWrite(const TextChannel& f) {
-  if (f.mode == ModeOutput) [[likely]] return true;
+  if (f.mode == ModeOutput) [[likely]]
+    return true;
   SetNotOutputResult(f);
   return false;
 }

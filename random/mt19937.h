@@ -39,7 +39,8 @@ constexpr std::uint32_t TemperMT19937(std::uint32_t y) {
 
 // The next 32-bit output word, seeding first when RandSeed has changed or nothing was seeded.
 inline std::uint32_t genrand_MT19937() {
-  if (RandSeed != OldRandSeed || mti >= MTStateSize) [[unlikely]] genrand_MT19937_NewBlock();
+  if (RandSeed != OldRandSeed || mti >= MTStateSize) [[unlikely]]
+    genrand_MT19937_NewBlock();
   return mtOutput[mti++];
 }
 

@@ -61,9 +61,8 @@ TEST(LinuxFileIo, AFillingNonBlockingPipeStillGetsEveryByte) {
     }
   });
   std::int32_t written = -1;
-  const bool done =
-      SysWrite(static_cast<Handle>(p.Write()), sent.data(), static_cast<std::int32_t>(sent.size()),
-               written);
+  const bool done = SysWrite(static_cast<Handle>(p.Write()), sent.data(),
+                             static_cast<std::int32_t>(sent.size()), written);
   p.CloseWrite();
   reader.join();
   EXPECT_TRUE(done);

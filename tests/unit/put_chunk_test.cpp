@@ -48,11 +48,11 @@ class PutChunkTest : public FakeConsoleTest {
   }
 
   // The channel's writes and its waiting bytes are the model's.
-  void ExpectModel(const TextChannel& f) {
+  void ExpectModel(const TextChannel& f) const {
     EXPECT_EQ(fake::At(Out).writes, model.writes);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.buffer),
-                          static_cast<std::size_t>(f.bufPos)),
-              model.waiting);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(f.buffer), static_cast<std::size_t>(f.bufPos)),
+        model.waiting);
   }
 
   ByteModel model;
