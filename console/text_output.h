@@ -45,9 +45,10 @@ template <std::int32_t Size>
 inline void PutChunk(TextChannel& f, const void* chunk, std::int32_t length) {
   static_assert(Size <= TextBufferSpare, "a chunk may run at most into the spare bytes");
   const std::int32_t at = f.bufPos;
+  const std::int32_t next = at + length;
   std::memcpy(f.buffer + at, chunk, Size);
-  f.bufPos = at + length;
-  if (f.bufPos > f.bufSize) [[unlikely]]
+  f.bufPos = next;
+  if (next > f.bufSize) [[unlikely]]
     WriteOutFullBuffer(f);
 }
 
