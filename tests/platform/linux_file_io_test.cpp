@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -95,6 +96,23 @@ TEST(LinuxFileIo, AReadIsWhatOneCallDelivers) {
 
 extern "C" void IgnoreSignal(int /*signal*/) {}
 
+// One SysRead of the pipe while another thread, after 50 ms, runs `meanwhile` and then writes
+// `late`; the read's bytes, or "failed".
+std::string ReadWhileLate(const Pipe& p, const std::function<void()>& meanwhile,
+                          const std::string& late) {
+  std::thread writer([&] {
+    std::this_thread::sleep_for(milliseconds(50));
+    meanwhile();
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_EQ(write(p.Write(), late.data(), late.size()), static_cast<ssize_t>(late.size()));
+  });
+  char buffer[256];
+  std::int32_t count = -1;
+  const bool done = SysRead(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count);
+  writer.join();
+  return done ? std::string(buffer, static_cast<std::size_t>(count)) : "failed";
+}
+
 TEST(LinuxFileIo, AReadInterruptedBeforeAnyByteIsMadeAgain) {
   struct sigaction action {};
   action.sa_handler = IgnoreSignal;  // no SA_RESTART: the read returns EINTR
@@ -102,34 +120,18 @@ TEST(LinuxFileIo, AReadInterruptedBeforeAnyByteIsMadeAgain) {
   ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
   Pipe p;
   const pthread_t reading = pthread_self();
-  std::thread late([&] {
-    std::this_thread::sleep_for(milliseconds(50));
-    pthread_kill(reading, SIGUSR1);
-    std::this_thread::sleep_for(milliseconds(50));
-    EXPECT_EQ(write(p.Write(), "late", 4), 4);
-  });
-  char buffer[256];
-  std::int32_t count = -1;
-  const bool done = SysRead(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count);
-  late.join();
+  EXPECT_EQ(ReadWhileLate(
+                p, [reading] { pthread_kill(reading, SIGUSR1); }, "late"),
+            "late");
   sigaction(SIGUSR1, &previous, nullptr);
-  EXPECT_TRUE(done);
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count > 0 ? count : 0)), "late");
 }
 
 TEST(LinuxFileIo, AReadOfAnEmptyNonBlockingPipeWaitsForItsBytes) {
   Pipe p;
   SetNonBlocking(p.Read());
-  std::thread late([&] {
-    std::this_thread::sleep_for(milliseconds(50));
-    EXPECT_EQ(write(p.Write(), "5\n", 2), 2);
-  });
-  char buffer[256];
-  std::int32_t count = -1;
-  const bool done = SysRead(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count);
-  late.join();
-  EXPECT_TRUE(done);
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count > 0 ? count : 0)), "5\n");
+  EXPECT_EQ(ReadWhileLate(
+                p, [] {}, "5\n"),
+            "5\n");
 }
 
 }  // namespace
