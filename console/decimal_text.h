@@ -1,5 +1,5 @@
-// Decimal texts of integers: the plain conversion, and ready-made fields of small values from
-// which the fields of values up to 99999 are put together.
+// Decimal texts of integers: the plain conversion, and ready-made texts of small values from which
+// the fields of values up to 99999 are put together.
 #pragma once
 
 #include <cstddef>

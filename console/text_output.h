@@ -74,8 +74,8 @@ namespace text_output_detail {
 static_assert(std::endian::native == std::endian::little, "field words are stored little-endian");
 
 // The decimal text of a magnitude, with a minus sign before it when `signMask` is -1 (0 for
-// none), written as
-// WriteText writes it. A field of at most 8 bytes of a value below 100000 goes in as one chunk.
+// none), written as WriteText writes it. A field of at most 8 bytes of a value below 100000 goes
+// in as one chunk; any other takes the road of WriteText.
 inline void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magnitude,
                          std::int32_t signMask) {
   if (width <= FieldWordSize && magnitude < FieldWordLimit) {
