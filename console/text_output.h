@@ -96,10 +96,11 @@ inline void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magni
 inline void WriteInteger(std::int32_t width, TextChannel& f, std::int32_t value) {
   if (InOutRes != 0) return;
   // The magnitude as an unsigned number, so that -2147483648 converts too.
-  const std::int32_t signMask = value < 0 ? -1 : 0;
-  const auto mask = static_cast<std::uint32_t>(signMask);
-  text_output_detail::WriteDecimal(width, f, (static_cast<std::uint32_t>(value) ^ mask) - mask,
-                                   signMask);
+  // The magnitude in 64 bits, so that -2147483648 converts too; no branch on the sign, which
+  // is as hard to foresee as the values are.
+  const std::int64_t wide = value;
+  text_output_detail::WriteDecimal(width, f, static_cast<std::uint32_t>(wide < 0 ? -wide : wide),
+                                   value >> 31);
 }
 
 inline void WriteUnsigned(std::int32_t width, TextChannel& f, std::uint32_t value) {
