@@ -15,11 +15,17 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #ifndef RANDTABLE_BINARY
 #error "RANDTABLE_BINARY must name the binary under test"
+#endif
+// Words put before the binary, blank-separated: the emulator of a cross build (such as
+// qemu-aarch64), since a process under qemu-user cannot start another foreign binary itself.
+#ifndef RANDTABLE_EMULATOR
+#define RANDTABLE_EMULATOR ""
 #endif
 
 namespace randtable::e2e {
@@ -84,6 +90,8 @@ void EnsureStandardDescriptors() {
 [[noreturn]] void Exec(const Launch& launch) {
   signal(SIGPIPE, SIG_DFL);
   std::vector<std::string> words = launch.prefix;
+  std::istringstream emulator(RANDTABLE_EMULATOR);
+  for (std::string word; emulator >> word;) words.push_back(word);
   words.push_back(launch.binary);
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
