@@ -95,7 +95,6 @@ inline void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magni
 
 inline void WriteInteger(std::int32_t width, TextChannel& f, std::int32_t value) {
   if (InOutRes != 0) return;
-  // The magnitude as an unsigned number, so that -2147483648 converts too.
   // The magnitude in 64 bits, so that -2147483648 converts too; no branch on the sign, which
   // is as hard to foresee as the values are.
   const std::int64_t wide = value;
