@@ -1,0 +1,35 @@
+// On x86-64 the generator's block loops are built twice, for AVX2 and for any x86-64 processor,
+// and the loader picks one. A machine with AVX2 never runs the other; here the program runs
+// under qemu-x86_64 as a processor without AVX2, so that the other build writes a table too.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/run_program.h"
+#include "tests/support/table_model.h"
+
+namespace randtable::e2e {
+namespace {
+
+TEST(BaselineProcessorTest, TableWithoutAvx2IsTheGeneratorsForTheTickCount) {
+  const std::string qemu = RANDTABLE_QEMU_X86_64;
+  if (qemu.empty() || access(qemu.c_str(), X_OK) != 0) {
+    GTEST_SKIP() << "qemu-x86_64 is not installed (qemu-user): the build for processors "
+                    "without AVX2 is not run";
+  }
+  // Several blocks of the generator, over the whole 16-bit range.
+  const Answers answers{2000, 16, -32768, 32767};
+  Launch launch;
+  launch.input = AnswerLines(answers);
+  launch.prefix = {qemu, "-cpu", "Nehalem"};
+  const Outcome run = RunProgram(launch);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.output.substr(0, Prompts.size()), Prompts);
+  const std::string table = run.output.substr(Prompts.size());
+  EXPECT_TRUE(RecoverSeed(run.ticksBefore, run.ticksAfter, answers, table).has_value())
+      << "no seed from " << run.ticksBefore << " to " << run.ticksAfter << " gives this table";
+}
+
+}  // namespace
+}  // namespace randtable::e2e
