@@ -27,12 +27,13 @@ std::optional<TracedCall> ParseTracedCall(const std::string& line) {
   if (at >= line.size() || !IsDigit(line[at])) return std::nullopt;
   call.fd = std::atoi(line.c_str() + at);
   while (at < line.size() && IsDigit(line[at])) ++at;
-  // "<PATH>" under -y.
+  // "<PATH>" under -y, and "(deleted)" after it for a file that has no name any more.
   if (at < line.size() && line[at] == '<') {
     const std::size_t close = line.find('>', at);
     if (close == std::string::npos) return std::nullopt;
     call.target = line.substr(at + 1, close - at - 1);
     at = close + 1;
+    if (line.compare(at, 9, "(deleted)") == 0) at += 9;
   }
   // The bytes: a quoted text with backslash escapes, "..." after it when strace cut it short.
   if (line.compare(at, 3, ", \"") == 0) {
