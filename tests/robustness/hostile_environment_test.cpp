@@ -67,7 +67,7 @@ TEST(HostileEnvironmentTest, NonBlockingInputWithoutDataYetWaitsForTheAnswers) {
   Launch run;
   run.input = "5\n2\n7\n7\n";
   run.source = Source::NonBlockingPipe;
-  run.inputDelayMs = 200;
+  run.holdBack = run.input.size();  // nothing until the program waits for it
   const Outcome end = RunProgram(run);
   ExpectNormalEnd(end);
   EXPECT_EQ(end.output, e2e::Prompts + "   7   7\r\n   7   7\r\n   7");

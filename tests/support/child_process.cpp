@@ -131,10 +131,23 @@ long PeakResidentKilobytes(pid_t pid) {
   return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
 }
 
-// True while the process waits in a read of its standard input.
-bool WaitsInRead(pid_t pid) {
+// True while the process waits for its standard input: in a read of descriptor 0, or, where the
+// input is non-blocking, in a poll of one descriptor. /proc/PID/syscall shows the call's number
+// and its arguments.
+bool WaitsForInput(pid_t pid) {
   const std::string call = ProcFile(pid, "syscall");
-  return call.starts_with(std::to_string(SYS_read) + " 0x0 ");
+  const auto inCall = [&call](long number, const char* firstArgument, const char* secondArgument) {
+    const std::string name = std::to_string(number) + " ";
+    if (!call.starts_with(name + firstArgument)) return false;
+    const std::size_t second = call.find(' ', name.size());
+    return second != std::string::npos &&
+           (secondArgument[0] == '\0' ||
+            call.compare(second + 1, std::strlen(secondArgument), secondArgument) == 0);
+  };
+#ifdef SYS_poll
+  if (inCall(SYS_poll, "0x", "0x1 ")) return true;
+#endif
+  return inCall(SYS_read, "0x0 ", "") || inCall(SYS_ppoll, "0x", "0x1 ");
 }
 
 // Bytes written to a pipe and not yet read from it.
@@ -328,24 +341,15 @@ class ChildRunner {
       kill(child_, SIGKILL);
       end_.killed = true;
     }
-    const Clock::time_point feedFrom = start_ + std::chrono::milliseconds(launch_.inputDelayMs);
-    if (inputWrite_ >= 0 && now >= feedFrom) Feed();
+    if (inputWrite_ >= 0) Feed();
     std::vector<pollfd> watch;
-    if (inputWrite_ >= 0 && now >= feedFrom && fed_ < feedUpTo_) {
-      watch.push_back({inputWrite_, POLLOUT, 0});
-    }
+    if (inputWrite_ >= 0 && fed_ < feedUpTo_) watch.push_back({inputWrite_, POLLOUT, 0});
     if (outputRead_ >= 0) watch.push_back({outputRead_, POLLIN, 0});
     if (errorRead_ >= 0) watch.push_back({errorRead_, POLLIN, 0});
-    long long wait = 1000;
-    if (inputWrite_ >= 0 && now < feedFrom) {
-      wait = std::chrono::duration_cast<std::chrono::milliseconds>(feedFrom - now).count() + 1;
-    } else if (inputWrite_ >= 0 && !sampled_ && fed_ == feedUpTo_) {
-      wait = 5;  // look again soon whether the program has taken the input
-    }
-    if (poll(watch.data(), watch.size(), static_cast<int>(wait)) < 0 && errno != EINTR) {
-      Check(false, "poll");
-    }
-    if (inputWrite_ >= 0 && Clock::now() >= feedFrom) Feed();
+    // Until the held-back input is due, look again soon whether the program waits for it.
+    const int wait = inputWrite_ >= 0 && !sampled_ && fed_ == feedUpTo_ ? 5 : 1000;
+    if (poll(watch.data(), watch.size(), wait) < 0 && errno != EINTR) Check(false, "poll");
+    if (inputWrite_ >= 0) Feed();
     if (outputRead_ >= 0) {
       const bool open = Drain(outputRead_, end_.output);
       if (!open || end_.output.size() >= launch_.readOutputUpTo) {
@@ -371,7 +375,7 @@ class ChildRunner {
         break;
       }
     }
-    if (!sampled_ && fed_ == feedUpTo_ && PipeBacklog(inputWrite_) == 0 && WaitsInRead(child_)) {
+    if (!sampled_ && fed_ == feedUpTo_ && PipeBacklog(inputWrite_) == 0 && WaitsForInput(child_)) {
       // The program has taken every byte so far and waits for more: it holds at most one buffer
       // of the input now.
       end_.peakKilobytes = PeakResidentKilobytes(child_);

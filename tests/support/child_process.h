@@ -33,10 +33,9 @@ struct Launch {
   std::string binary = BinaryPath();
   std::vector<std::string> arguments;
   bool emulated = true;  // false for a binary that is not of the build, such as a shell
-  // Pipe input only: nothing is written before this many milliseconds have passed.
-  int inputDelayMs = 0;
   // Pipe input only: the last `holdBack` bytes are written only once the program has taken all
-  // the bytes before them and waits in a read for more; its peak memory is sampled just then.
+  // the bytes before them and waits for more (in a read, or in a poll where the input is
+  // non-blocking); its peak memory is sampled just then.
   std::size_t holdBack = 0;
   // Pipe output only: the reading end is closed once this many bytes have arrived.
   std::size_t readOutputUpTo = static_cast<std::size_t>(-1);
