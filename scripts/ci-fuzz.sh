@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
-# build/fuzz and runs each for about 30 seconds from its committed seed corpus. Fails on a crash,
+# build/fuzz (the fuzz preset, which also runs every committed seed once) and runs each for
+# about 30 seconds from its seed corpus. Fails on a crash,
 # a leak, a sanitizer report, a time-out or a broken property.
 #
 # FUZZ_SECONDS overrides the time per target.
@@ -12,9 +13,7 @@ bash scripts/ensure-packages.sh cmake clang libclang-rt-14-dev
 seconds="${FUZZ_SECONDS:-30}"
 build=build/fuzz
 
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DRANDTABLE_FUZZ=ON -DRANDTABLE_TESTS=OFF -DRANDTABLE_BENCHMARKS=OFF -DRANDTABLE_WERROR=ON
-cmake --build "$build" --target fuzz_val_signed fuzz_input_layer -j "$(nproc)"
+cmake --workflow --preset fuzz
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Style checks: the formatting of every C++ source (clang-format, .clang-format) and the static
 # checks of .clang-tidy on every source that the lint build compiles. Fails on any finding.
-# The lint build lives in build/lint, configured for clang so that clang-tidy reads the same
-# flags as a compiler it knows; nothing is compiled there, only compile_commands.json is made.
+# The lint build (the lint preset) lives in build/lint, configured for clang so that clang-tidy
+# reads the same flags as a compiler it knows; nothing is compiled there, only
+# compile_commands.json is made.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,12 +38,8 @@ if [ "$unformatted" -ne 0 ]; then
 fi
 
 echo "== lint build (build/lint)"
-fuzz=OFF
-[ -f fuzz/CMakeLists.txt ] && fuzz=ON
 mkdir -p build/lint
-if ! CXX=clang++ cmake -S . -B build/lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-  -DCMAKE_BUILD_TYPE=Debug -DRANDTABLE_TESTS=ON -DRANDTABLE_BENCHMARKS=ON \
-  -DRANDTABLE_FUZZ="$fuzz" >build/lint/configure.log 2>&1; then
+if ! cmake --workflow --preset lint >build/lint/configure.log 2>&1; then
   cat build/lint/configure.log >&2
   echo "the lint build could not be configured" >&2
   exit 1

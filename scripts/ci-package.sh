@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package in build/pkg with `cpack -G DEB` and checks it: the metadata that
-# `dpkg-deb -I` shows, the files it holds, and the packaged program, unpacked with `dpkg -x` into
-# a scratch root, on a piped dialogue.
+# Builds the Debian package in build/package (the package preset: the release build and
+# `cpack -G DEB`) and checks it: the metadata that `dpkg-deb -I` shows, the files it holds, and
+# the packaged program, unpacked with `dpkg -x` into a scratch root, on a piped dialogue.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,26 +12,21 @@ fail() {
   exit 1
 }
 
-echo "== build (build/pkg)"
-mkdir -p build/pkg
-cmake -S . -B build/pkg -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANDTABLE_TESTS=OFF \
-  -DRANDTABLE_BENCHMARKS=OFF -DRANDTABLE_WERROR=ON >build/pkg/configure.log 2>&1 ||
-  { cat build/pkg/configure.log >&2; fail "configure failed"; }
-cmake --build build/pkg -j "$(nproc 2>/dev/null || echo 2)"
-
-echo "== cpack -G DEB"
-rm -f build/pkg/randtable_*.deb
-(cd build/pkg && cpack -G DEB >cpack.log 2>&1) || { cat build/pkg/cpack.log >&2; fail "cpack failed"; }
-debs=(build/pkg/randtable_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one randtable_*.deb in build/pkg"
+echo "== build and cpack -G DEB (build/package)"
+rm -f build/package/randtable_*.deb
+mkdir -p build/package
+cmake --workflow --preset package >build/package/workflow.log 2>&1 ||
+  { cat build/package/workflow.log >&2; fail "the package workflow failed"; }
+debs=(build/package/randtable_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one randtable_*.deb in build/package"
 deb=${debs[0]}
 echo "$deb"
 dpkg-deb -I "$deb"
 
 echo "== metadata"
 field() { dpkg-deb -f "$deb" "$1"; }
-version=$(sed -n 's/^project(randtable VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || fail "no version in the project() line of CMakeLists.txt"
+version=$(sed -n 's/^RANDTABLE_VERSION:INTERNAL=//p' build/package/CMakeCache.txt)
+[ -n "$version" ] || fail "no RANDTABLE_VERSION in build/package/CMakeCache.txt"
 [ "$(field Package)" = randtable ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
@@ -58,16 +53,16 @@ for file in ./usr/bin/randtable ./usr/share/man/man1/randtable.1.gz; do
 done
 
 echo "== the packaged program"
-root=build/pkg/root
+root=build/package/root
 rm -rf "$root"
 dpkg -x "$deb" "$root"
 expected='How many integers?How many integers per line?Lower limit?Upper limit?   7   7\r\n   7   7\r\n   7'
 status=0
-printf '5\n2\n7\n7\n' | "$root/usr/bin/randtable" >build/pkg/output || status=$?
+printf '5\n2\n7\n7\n' | "$root/usr/bin/randtable" >build/package/output || status=$?
 [ "$status" -eq 0 ] || fail "the packaged program ended with $status"
-printf "$expected" | cmp - build/pkg/output || fail "the packaged program wrote something else"
+printf "$expected" | cmp - build/package/output || fail "the packaged program wrote something else"
 status=0
-printf 'x\n' | "$root/usr/bin/randtable" >build/pkg/output || status=$?
+printf 'x\n' | "$root/usr/bin/randtable" >build/package/output || status=$?
 [ "$status" -eq 106 ] || fail "a malformed answer ended with $status, not 106"
 warnings=$(gzip -dc "$root/usr/share/man/man1/randtable.1.gz" | groff -t -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "the packaged manual page: $warnings"

@@ -1,0 +1,47 @@
+# The compile and link options of every target, in one place. randtable_options carries the
+# language standard, the warnings, position-independent executables and the sanitizers; the
+# program's own code links randtable_code_options as well, which turns exceptions and run-time
+# type information off. The root and the stand-alone test projects include this file once.
+include_guard(GLOBAL)
+
+option(RANDTABLE_WERROR "Treat compiler warnings as errors" OFF)
+option(RANDTABLE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(RANDTABLE_COVERAGE "Build with gcov instrumentation (g++)" OFF)
+
+# The standard without GNU extensions: CXX_EXTENSIONS is a target property that no interface
+# library can carry, so its default is set here for every target that follows.
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+add_library(randtable_options INTERFACE)
+target_compile_features(randtable_options INTERFACE cxx_std_20)
+target_compile_options(randtable_options INTERFACE -Wall -Wextra -Wpedantic)
+if(RANDTABLE_WERROR)
+  target_compile_options(randtable_options INTERFACE -Werror)
+endif()
+if(NOT WIN32)
+  # Position-independent executables, so that address-space randomisation applies. The libraries
+  # are only linked into executables: -fPIE lets them reach globals directly, where -fPIC would
+  # take an address first at every access of the table's loop.
+  target_compile_options(randtable_options INTERFACE -fPIE)
+  target_link_options(randtable_options INTERFACE -pie)
+endif()
+if(RANDTABLE_SANITIZE)
+  target_compile_options(randtable_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(randtable_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(RANDTABLE_COVERAGE)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "RANDTABLE_COVERAGE needs g++ (gcov)")
+  endif()
+  target_compile_options(randtable_options INTERFACE --coverage)
+  target_link_options(randtable_options INTERFACE --coverage)
+endif()
+
+# The program's own code: no exceptions, no run-time type information.
+add_library(randtable_code_options INTERFACE)
+target_link_libraries(randtable_code_options INTERFACE randtable_options)
+target_compile_options(randtable_code_options INTERFACE -fno-exceptions -fno-rtti)
+
+# Every target defined after this point, here and in the folders below, links randtable_options.
+link_libraries(randtable_options)
