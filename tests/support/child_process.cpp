@@ -131,23 +131,35 @@ long PeakResidentKilobytes(pid_t pid) {
   return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
 }
 
+// The system call a process waits in and its first two arguments, from /proc/PID/syscall;
+// number -1 while it runs or once it is gone.
+struct WaitingCall {
+  long number = -1;
+  unsigned long first = 0;
+  unsigned long second = 0;
+};
+
+WaitingCall CallWaitedIn(pid_t pid) {
+  const std::string text = ProcFile(pid, "syscall");
+  char* end = nullptr;
+  WaitingCall call;
+  call.number = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return {};
+  call.first = std::strtoul(end, &end, 16);
+  call.second = std::strtoul(end, &end, 16);
+  return call;
+}
+
 // True while the process waits for its standard input: in a read of descriptor 0, or, where the
-// input is non-blocking, in a poll of one descriptor. /proc/PID/syscall shows the call's number
-// and its arguments.
+// input is non-blocking, in a poll of one descriptor.
 bool WaitsForInput(pid_t pid) {
-  const std::string call = ProcFile(pid, "syscall");
-  const auto inCall = [&call](long number, const char* firstArgument, const char* secondArgument) {
-    const std::string name = std::to_string(number) + " ";
-    if (!call.starts_with(name + firstArgument)) return false;
-    const std::size_t second = call.find(' ', name.size());
-    return second != std::string::npos &&
-           (secondArgument[0] == '\0' ||
-            call.compare(second + 1, std::strlen(secondArgument), secondArgument) == 0);
-  };
+  const WaitingCall call = CallWaitedIn(pid);
+  if (call.number == SYS_read) return call.first == 0;
+  bool polls = call.number == SYS_ppoll;
 #ifdef SYS_poll
-  if (inCall(SYS_poll, "0x", "0x1 ")) return true;
+  polls = polls || call.number == SYS_poll;
 #endif
-  return inCall(SYS_read, "0x0 ", "") || inCall(SYS_ppoll, "0x", "0x1 ");
+  return polls && call.second == 1;
 }
 
 // Bytes written to a pipe and not yet read from it.
