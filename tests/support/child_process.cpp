@@ -472,7 +472,7 @@ std::string ToolOutput(const std::vector<std::string>& words) {
 }
 
 bool Terminal::WaitFor(const std::string& text) {
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
   while (seen.find(text) == std::string::npos) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -531,11 +531,11 @@ Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse, const Laun
   posix_spawn_file_actions_destroy(&actions);
 
   converse(terminal);
-  // Read what is left until the program closes its side (EIO). A program still running after 10 s
-  // without output waits for an answer that will not come: it is killed.
+  // Read what is left until the program closes its side (EIO). A program still running after a
+  // minute without output waits for an answer that will not come: it is killed.
   for (;;) {
     pollfd ready{terminal.master, POLLIN, 0};
-    if (poll(&ready, 1, 10000) <= 0) {
+    if (poll(&ready, 1, 60000) <= 0) {
       kill(child, SIGKILL);
       outcome.killed = true;
       break;

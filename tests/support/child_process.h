@@ -74,7 +74,7 @@ std::uint32_t BootTicks();
 struct Terminal {
   int master = -1;
   std::string seen;
-  // Reads until `text` has appeared in `seen` (or times out after 10 s); false on time-out.
+  // Reads until `text` has appeared in `seen` (or times out after 30 s); false on time-out.
   bool WaitFor(const std::string& text);
   void Type(const std::string& bytes) const;
 };

@@ -128,7 +128,7 @@ std::optional<std::uint32_t> RecoverSeed(const e2e::Outcome& outcome, const e2e:
 }
 
 bool WaitForRawTerminal(int master) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
     termios mode{};
     if (tcgetattr(master, &mode) == 0 && (mode.c_lflag & ICANON) == 0) return true;

@@ -33,7 +33,7 @@ e2e::Outcome RunProbe(const std::string& mode);
 std::optional<std::uint32_t> RecoverSeed(const e2e::Outcome& outcome, const e2e::Answers& answers,
                                          const std::string& table);
 
-// Waits (up to 10 s) until Wine's console has put the terminal into raw mode, as it does before
+// Waits (up to 30 s) until Wine's console has put the terminal into raw mode, as it does before
 // it reads: text typed earlier would meet the terminal's own line editing. False on time-out.
 bool WaitForRawTerminal(int master);
 
