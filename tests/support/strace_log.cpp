@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 namespace randtable::e2e {
 namespace {
@@ -10,51 +11,86 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsNameChar(char c) { return (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_'; }
 
+// Reads one line of a log from left to right.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& line) : line_(line) {}
+
+  // Takes `text` if the line goes on with it.
+  bool Take(const char* text) {
+    const std::string_view wanted(text);
+    if (line_.compare(at_, wanted.size(), wanted) != 0) return false;
+    at_ += wanted.size();
+    return true;
+  }
+  // The characters from here for which `belongs` holds, taken.
+  template <typename Predicate>
+  std::string TakeWhile(Predicate belongs) {
+    const std::size_t first = at_;
+    while (at_ < line_.size() && belongs(line_[at_])) ++at_;
+    return line_.substr(first, at_ - first);
+  }
+  // Everything up to the next `end`, taken with it; nothing if there is none.
+  std::optional<std::string> TakeUpTo(char end) {
+    const std::size_t found = line_.find(end, at_);
+    if (found == std::string::npos) return std::nullopt;
+    std::string taken = line_.substr(at_, found - at_);
+    at_ = found + 1;
+    return taken;
+  }
+  // A quoted text's inside up to its closing quote, which may be escaped inside; taken with the
+  // quote.
+  std::optional<std::string> TakeQuoted() {
+    const std::size_t first = at_;
+    while (at_ < line_.size() && line_[at_] != '"') at_ += line_[at_] == '\\' ? 2 : 1;
+    if (at_ >= line_.size()) return std::nullopt;
+    return line_.substr(first, at_++ - first);
+  }
+  void SkipBlanks() {
+    TakeWhile([](char c) { return c == ' '; });
+  }
+  // The rest of the line, not taken.
+  [[nodiscard]] const char* Rest() const { return line_.c_str() + at_; }
+
+ private:
+  const std::string& line_;
+  std::size_t at_ = 0;
+};
+
+// The bytes of a read or write and the count after them: ", "TEXT"[...], COUNT".
+void ReadBytesAndCount(LineReader& reader, TracedCall& call) {
+  if (!reader.Take(", \"")) return;
+  const std::optional<std::string> text = reader.TakeQuoted();
+  if (!text) return;
+  call.text = *text;
+  reader.Take("...");  // strace cut the bytes short
+  if (reader.Take(", ")) call.count = std::strtoul(reader.Rest(), nullptr, 10);
+}
+
 // The call on one line of a log, if the line holds one.
 std::optional<TracedCall> ParseTracedCall(const std::string& line) {
-  std::size_t at = 0;
+  LineReader reader(line);
   // "PID  " under -f.
-  if (at < line.size() && IsDigit(line[at])) {
-    while (at < line.size() && IsDigit(line[at])) ++at;
-    while (at < line.size() && line[at] == ' ') ++at;
-  }
+  if (!reader.TakeWhile(IsDigit).empty()) reader.SkipBlanks();
   TracedCall call;
-  const std::size_t nameStart = at;
-  while (at < line.size() && IsNameChar(line[at])) ++at;
-  if (at == nameStart || at >= line.size() || line[at] != '(') return std::nullopt;
-  call.name = line.substr(nameStart, at - nameStart);
-  ++at;
-  if (at >= line.size() || !IsDigit(line[at])) return std::nullopt;
-  call.fd = std::atoi(line.c_str() + at);
-  while (at < line.size() && IsDigit(line[at])) ++at;
+  call.name = reader.TakeWhile(IsNameChar);
+  if (call.name.empty() || !reader.Take("(")) return std::nullopt;
+  const std::string fd = reader.TakeWhile(IsDigit);
+  if (fd.empty()) return std::nullopt;
+  call.fd = std::atoi(fd.c_str());
   // "<PATH>" under -y, and "(deleted)" after it for a file that has no name any more.
-  if (at < line.size() && line[at] == '<') {
-    const std::size_t close = line.find('>', at);
-    if (close == std::string::npos) return std::nullopt;
-    call.target = line.substr(at + 1, close - at - 1);
-    at = close + 1;
-    if (line.compare(at, 9, "(deleted)") == 0) at += 9;
+  if (reader.Take("<")) {
+    const std::optional<std::string> target = reader.TakeUpTo('>');
+    if (!target) return std::nullopt;
+    call.target = *target;
+    reader.Take("(deleted)");
   }
-  // The bytes: a quoted text with backslash escapes, "..." after it when strace cut it short.
-  if (line.compare(at, 3, ", \"") == 0) {
-    const std::size_t first = at + 3;
-    at = first;
-    while (at < line.size() && line[at] != '"') at += line[at] == '\\' ? 2 : 1;
-    if (at >= line.size()) return std::nullopt;
-    call.text = line.substr(first, at - first);
-    ++at;
-    if (line.compare(at, 3, "...") == 0) at += 3;
-    if (line.compare(at, 2, ", ") == 0 && at + 2 < line.size() && IsDigit(line[at + 2])) {
-      call.count = std::strtoul(line.c_str() + at + 2, nullptr, 10);
-    }
-  }
-  // The result after the arguments, which strace may pad to a column; an unfinished call has none
-  // yet.
-  std::size_t equals = line.find(')', at);
-  if (equals == std::string::npos) return call;
-  equals = line.find_first_not_of(' ', equals + 1);
-  if (equals != std::string::npos && line.compare(equals, 2, "= ") == 0) {
-    call.result = std::atol(line.c_str() + equals + 2);
+  ReadBytesAndCount(reader, call);
+  // The result after the arguments, which strace may pad to a column; an unfinished call has
+  // none yet.
+  if (reader.TakeUpTo(')')) {
+    reader.SkipBlanks();
+    if (reader.Take("= ")) call.result = std::atol(reader.Rest());
   }
   return call;
 }
