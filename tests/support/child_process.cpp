@@ -19,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 
 #ifndef RANDTABLE_BINARY
 #error "RANDTABLE_BINARY must name the binary under test"
