@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Measures randtable writing a whole table (32767 numbers from -32768 to 32767, 16 a line) to a
-# file, against `shuf -i 0-65535 -r -n 32767` writing as many numbers to a file: wall time,
+# file, against `shuf -i 0-65535 -r -n 32767` writing as many numbers to a file, and against the
+# floor (bench/floor.c: a program that only makes the same writes to the same file): wall time,
 # instructions, write calls and heap allocations, each set against the performance budget.
 #
 # Usage: bench/compare-shuf.sh [--annotate] [path/to/randtable]
-#   Without a path it builds the release configuration in build/bench-release.
+#   Without a path it builds with `cmake --workflow --preset bench` (build/bench).
 #   --annotate also prints the hottest source lines and functions of randtable (callgrind).
-# Environment: RUNS (wall-time runs per program, default 30), KEEP=1 keeps the work folder.
+# Environment: RUNS (paired wall-time rounds, default 30), KEEP=1 keeps the work folder.
 #
 # A measurement, not a test: it prints PASS or FAIL per budget line and exits 0 whenever it could
 # measure.
@@ -29,15 +30,15 @@ done
 
 numbers=32767
 answers=(32767 16 -32768 32767)
-budget_ir_per_number=80
+budget_ir_per_number=70
 budget_shuf_fraction=0.125
+budget_time_floor=1.15
+budget_time_shuf=0.6
 
 if [ -z "$binary" ]; then
-  build="$root/build/bench-release"
+  build="$root/build/bench"
   echo "building randtable in $build"
-  if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANDTABLE_TESTS=OFF \
-    -DRANDTABLE_BENCHMARKS=OFF && cmake --build "$build" --target randtable -j 8; } \
-    >"/tmp/compare-shuf-build.$$.log" 2>&1; then
+  if ! (cd "$root" && cmake --workflow --preset bench) >"/tmp/compare-shuf-build.$$.log" 2>&1; then
     cat "/tmp/compare-shuf-build.$$.log" >&2
     rm -f "/tmp/compare-shuf-build.$$.log"
     echo "the build failed" >&2
@@ -57,6 +58,8 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 printf '%s\n' "${answers[@]}" >"$work/answers"
+command -v cc >/dev/null || { echo "cc is missing (gcc)" >&2; exit 1; }
+cc -O2 -o "$work/floor" "$root/bench/floor.c"
 
 # The two jobs as shell command lines, each writing to a file of its own.
 q() { printf '%q' "$1"; }
@@ -78,33 +81,29 @@ shuf_bytes=$(wc -c <"$work/shuf.out")
 
 have() { command -v "$1" >/dev/null; }
 
-# Wall time: the median over $runs runs, in milliseconds.
-median_ms() {
-  sort -n | awk '{ v[NR] = $1 }
-    END { printf "%.3f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) / 1e6 }'
+# Wall time: paired rounds, each running randtable, the floor and shuf once, in turn, so that
+# the three meet the same state of the machine. Times in ms from bash's clock, with no process
+# started to read it; the ratios are the medians of each round's ratios.
+floor_job="$(q "$work/floor") $rt_bytes > $(q "$work/floor.out")"
+median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The job runs from this shell, as a plain command with its redirections: no shell in between.
+elapsed_ms() {
+  local start=$EPOCHREALTIME
+  eval "$1"
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", (b - a) * 1000 }'
 }
-if have hyperfine; then
-  timer="hyperfine"
-  hyperfine --style none --warmup 3 --runs "$runs" --export-csv "$work/times.csv" \
-    "$rt_job" "$shuf_job" >/dev/null 2>&1
-  # Columns: command, mean, stddev, median, ... in seconds; one row per job, in order.
-  rt_ms=$(awk -F, 'NR == 2 { printf "%.3f", $4 * 1000 }' "$work/times.csv")
-  shuf_ms=$(awk -F, 'NR == 3 { printf "%.3f", $4 * 1000 }' "$work/times.csv")
-  commands+=("hyperfine --warmup 3 --runs $runs --export-csv times.csv '$rt_job' '$shuf_job'")
-else
-  timer="date loop"
-  time_runs() {
-    for _ in $(seq "$runs"); do
-      start=$(date +%s%N)
-      sh -c "$1"
-      echo $(($(date +%s%N) - start))
-    done | median_ms
-  }
-  sh -c "$rt_job"; sh -c "$shuf_job"
-  rt_ms=$(time_runs "$rt_job")
-  shuf_ms=$(time_runs "$shuf_job")
-  commands+=("$runs runs each of: start=\$(date +%s%N); sh -c '<job>'; end=\$(date +%s%N) (median)")
-fi
+for _ in 1 2 3; do sh -c "$rt_job"; sh -c "$floor_job"; sh -c "$shuf_job"; done
+: >"$work/rounds"
+for _ in $(seq "$runs"); do
+  echo "$(elapsed_ms "$rt_job") $(elapsed_ms "$floor_job") $(elapsed_ms "$shuf_job")" >>"$work/rounds"
+done
+timer="paired rounds"
+rt_ms=$(awk '{ print $1 }' "$work/rounds" | median)
+floor_ms=$(awk '{ print $2 }' "$work/rounds" | median)
+shuf_ms=$(awk '{ print $3 }' "$work/rounds" | median)
+time_floor=$(awk '{ printf "%.4f\n", $1 / $2 }' "$work/rounds" | median)
+time_shuf=$(awk '{ printf "%.4f\n", $1 / $3 }' "$work/rounds" | median)
+commands+=("$runs rounds of: $rt_job; $floor_job; $shuf_job   (each timed by bash's \$EPOCHREALTIME)")
 
 # Instructions: callgrind's total Ir of the whole process, loader and start-up included.
 ir_of() { awk '/^summary:/ { print $2 }' "$1"; }
@@ -191,7 +190,8 @@ if [ -n "$rt_writes" ]; then
 fi
 ok_heap=""
 [ -n "$rt_heap_main" ] && ok_heap=$([ "$rt_heap_main" -eq 0 ] && echo 1 || echo 0)
-time_fraction=$(awk -v a="$rt_ms" -v b="$shuf_ms" 'BEGIN { if (b > 0) printf "%.3f", a / b }')
+ok_time_floor=$(awk -v f="$time_floor" -v m="$budget_time_floor" 'BEGIN { print (f <= m) }')
+ok_time_shuf=$(awk -v f="$time_shuf" -v m="$budget_time_shuf" 'BEGIN { print (f <= m) }')
 
 echo
 echo "randtable: $binary"
@@ -199,7 +199,11 @@ echo "job: $numbers numbers to a file; randtable answers 32767, 16, -32768, 3276
 echo
 row "figure" "randtable" "shuf" "budget" "verdict"
 row "wall time, median (ms)" "$rt_ms" "$shuf_ms" "($timer, $runs runs)" ""
-row "wall time, randtable / shuf" "$(na "$time_fraction")" "" "" ""
+row "wall time of the floor (ms)" "$floor_ms" "" "" ""
+row "wall time, randtable / floor" "$time_floor" "" "<= $budget_time_floor" \
+  "$(verdict "$ok_time_floor")"
+row "wall time, randtable / shuf" "$time_shuf" "" "<= $budget_time_shuf" \
+  "$(verdict "$ok_time_shuf")"
 row "instructions (Ir), whole run" "$(na "$rt_ir")" "$(na "$shuf_ir")" "" ""
 row "Ir per number" "$(na "$ir_per_rt")" "$(na "$ir_per_shuf")" "<= $budget_ir_per_number" \
   "$(verdict "$ok_ir")"

@@ -7,6 +7,7 @@ include_guard(GLOBAL)
 option(RANDTABLE_WERROR "Treat compiler warnings as errors" OFF)
 option(RANDTABLE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(RANDTABLE_COVERAGE "Build with gcov instrumentation (g++)" OFF)
+option(RANDTABLE_REPRODUCIBLE "Map the source and build folders out of the debug information" OFF)
 
 # The standard without GNU extensions: CXX_EXTENSIONS is a target property that no interface
 # library can carry, so its default is set here for every target that follows.
@@ -24,6 +25,15 @@ if(NOT WIN32)
   # take an address first at every access of the table's loop.
   target_compile_options(randtable_options INTERFACE -fPIE)
   target_link_options(randtable_options INTERFACE -pie)
+endif()
+if(RANDTABLE_REPRODUCIBLE)
+  # The released builds: the same commit gives the same bytes in any folder. Source paths in the
+  # debug information and in __FILE__ become relative to the source folder, and the build folder,
+  # named last so that it wins where it lies inside the source folder, becomes "."; addr2line
+  # then names "./program/...". The archives' dates come from the commit (SOURCE_DATE_EPOCH,
+  # cmake/Packaging.cmake).
+  target_compile_options(randtable_options INTERFACE
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 endif()
 if(RANDTABLE_SANITIZE)
   target_compile_options(randtable_options INTERFACE

@@ -1,52 +1,168 @@
-# Installs the manual page and sets up CPack, so that `cpack -G DEB` in a build folder makes the
-# Debian package of randtable: /usr/bin/randtable and its manual page.
+# What an install puts in place, and the release artefacts that CPack makes of it:
+#   Linux:   `cpack -G DEB` makes two Debian packages. randtable holds the stripped program, its
+#            manual page, the copyright file and the changelog; randtable-dbgsym holds the
+#            program's debug information at /usr/lib/debug/.build-id/NN/REST.debug, found by
+#            the program's build id, so that a report's addresses still resolve to source lines.
+#   Windows: the target package_zip makes randtable-VERSION-win32.zip: randtable.exe (stripped),
+#            its debug information randtable.exe.debug, README.txt and LICENSE.txt
+#            (cmake/MakeWindowsZip.cmake).
+# Every archive entry is dated SOURCE_DATE_EPOCH, taken from the commit's time when it is not
+# set, so that one commit always gives the same bytes.
 include(GNUInstallDirs)
-
-install(FILES ${PROJECT_SOURCE_DIR}/man/randtable.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(RANDTABLE_MAINTAINER "randtable developers <randtable@example.org>"
   CACHE STRING "The package maintainer, as \"Name <address>\"")
 
+set(RANDTABLE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(RANDTABLE_STAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${RANDTABLE_STAGING_DIR})
+
+# Installs the program's debug information, taken from the unstripped build: in the zip beside
+# randtable.exe, on Linux in the dbgsym component under the build id.
+set(RANDTABLE_DEBUG_INFO_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallDebugInfo.cmake)
+
+if(WIN32)
+  # The zip's files lie at its top folder; text files get CR LF line ends.
+  install(TARGETS randtable RUNTIME DESTINATION . COMPONENT runtime)
+  foreach(text IN ITEMS README.md:README.txt LICENSE:LICENSE.txt)
+    string(REPLACE ":" ";" text "${text}")
+    list(GET text 0 from)
+    list(GET text 1 to)
+    file(READ ${PROJECT_SOURCE_DIR}/${from} content)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    set(written "")
+    if(EXISTS ${RANDTABLE_STAGING_DIR}/${to})
+      file(READ ${RANDTABLE_STAGING_DIR}/${to} written)
+    endif()
+    if(NOT written STREQUAL content)
+      file(WRITE ${RANDTABLE_STAGING_DIR}/${to} "${content}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${from})
+  endforeach()
+  install(FILES ${RANDTABLE_STAGING_DIR}/README.txt ${RANDTABLE_STAGING_DIR}/LICENSE.txt
+    DESTINATION . COMPONENT runtime)
+  install(CODE "
+    set(RANDTABLE_BINARY \"$<TARGET_FILE:randtable>\")
+    set(RANDTABLE_DEBUG_FILE \"\${CMAKE_INSTALL_PREFIX}/randtable.exe.debug\")
+    set(RANDTABLE_OBJCOPY \"${CMAKE_OBJCOPY}\")
+    include(\"${RANDTABLE_DEBUG_INFO_SCRIPT}\")" COMPONENT runtime)
+else()
+  install(TARGETS randtable RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  # A stripping install (`--strip`, and every package) also drops the compiler's .comment note.
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/randtable\"
+        RESULT_VARIABLE result)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR \"objcopy could not strip the installed program\")
+      endif()
+    endif()" COMPONENT runtime)
+  install(FILES ${PROJECT_SOURCE_DIR}/man/randtable.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT runtime)
+
+  # The copyright file and the changelog name the configured maintainer.
+  configure_file(${RANDTABLE_PACKAGING_DIR}/copyright ${RANDTABLE_STAGING_DIR}/copyright @ONLY)
+  configure_file(${RANDTABLE_PACKAGING_DIR}/changelog ${RANDTABLE_STAGING_DIR}/changelog @ONLY)
+  file(STRINGS ${RANDTABLE_PACKAGING_DIR}/changelog changelog_top LIMIT_COUNT 1)
+  if(NOT changelog_top MATCHES "^randtable \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog begins with \"${changelog_top}\": its first entry "
+      "must be for version ${PROJECT_VERSION}, the version of project()")
+  endif()
+  # gzip -n leaves out the name and time, so the same changelog always gives the same bytes.
+  execute_process(COMMAND gzip -9 -n -c ${RANDTABLE_STAGING_DIR}/changelog
+    OUTPUT_FILE ${RANDTABLE_STAGING_DIR}/changelog.gz RESULT_VARIABLE gzip_result)
+  if(NOT gzip_result EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress the changelog")
+  endif()
+  foreach(component IN ITEMS runtime dbgsym)
+    set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/randtable)
+    set(exclude)
+    if(component STREQUAL dbgsym)
+      set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/randtable-dbgsym)
+      set(exclude EXCLUDE_FROM_ALL)
+    endif()
+    install(FILES ${RANDTABLE_STAGING_DIR}/copyright ${RANDTABLE_STAGING_DIR}/changelog.gz
+      DESTINATION ${docdir} COMPONENT ${component} ${exclude})
+  endforeach()
+
+  # Only the packages carry the debug information: a plain `cmake --install` leaves it out. The
+  # debugger looks in lib/debug, never in a multiarch library folder.
+  install(CODE "
+    set(RANDTABLE_BINARY \"$<TARGET_FILE:randtable>\")
+    set(RANDTABLE_DEBUG_DIR \"\${CMAKE_INSTALL_PREFIX}/lib/debug/.build-id\")
+    set(RANDTABLE_OBJCOPY \"${CMAKE_OBJCOPY}\")
+    set(RANDTABLE_READELF \"${CMAKE_READELF}\")
+    include(\"${RANDTABLE_DEBUG_INFO_SCRIPT}\")" COMPONENT dbgsym EXCLUDE_FROM_ALL)
+endif()
+
+if(WIN32)
+  # The zip: `cmake --build BUILD --target package_zip`.
+  add_custom_target(package_zip
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+      -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/MakeWindowsZip.cmake
+    DEPENDS randtable
+    COMMENT "randtable-${PROJECT_VERSION}-win32.zip"
+    VERBATIM)
+  return()
+endif()
+
 set(CPACK_PACKAGE_NAME randtable)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "randtable developers")
+set(CPACK_PACKAGE_VENDOR "The randtable authors")
 set(CPACK_PACKAGE_CONTACT "${RANDTABLE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write a table of random integers")
-set(CPACK_PACKAGE_DESCRIPTION
-  "randtable asks four questions on the console (how many integers, how many per line, the
-lower limit and the upper limit), reads one integer answer for each, in decimal, hexadecimal,
-binary or octal, and writes a table of random integers from the range between the limits,
-right-aligned in 4 columns, with CR LF after every n-th. It takes no options and reads no
-files. Scripts can pipe the answers in and read the table out; a malformed answer ends it
-with a numbered run-time error report and exit status.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RANDTABLE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends: the packages of the shared libraries the program links, from dpkg-shlibdeps
-# (dpkg-dev). The architecture is the build machine's, from dpkg --print-architecture.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The binary keeps its debug information: the addresses of a run-time error report are looked
-# up in it with addr2line.
-set(CPACK_STRIP_FILES OFF)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagingProject.cmake)
+set(CPACK_RANDTABLE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
-# Debian's manual pages are compressed: gzip the page in CPack's staging folder.
-set(RANDTABLE_GZIP_MAN_PAGE ${PROJECT_BINARY_DIR}/cpack_gzip_man_page.cmake)
-file(WRITE ${RANDTABLE_GZIP_MAN_PAGE} "
-if(CPACK_GENERATOR STREQUAL \"DEB\")
-  file(GLOB_RECURSE pages \"\${CPACK_TEMPORARY_DIRECTORY}/randtable.1\")
-  list(FILTER pages INCLUDE REGEX \"/man1/randtable[.]1$\")
-  if(NOT pages)
-    message(FATAL_ERROR \"no manual page in \${CPACK_TEMPORARY_DIRECTORY}\")
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL runtime dbgsym)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RANDTABLE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+# The architecture of the binary, not of the build machine, for a cross build.
+if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  else()
+    message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
   endif()
-  foreach(page IN LISTS pages)
-    execute_process(COMMAND gzip -9 -n -f \"\${page}\" RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-      message(FATAL_ERROR \"gzip failed on \${page}\")
-    endif()
-  endforeach()
 endif()
-")
-set(CPACK_PRE_BUILD_SCRIPTS ${RANDTABLE_GZIP_MAN_PAGE})
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME randtable)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
+file(READ ${RANDTABLE_PACKAGING_DIR}/description.txt CPACK_COMPONENT_RUNTIME_DESCRIPTION)
+string(STRIP "${CPACK_COMPONENT_RUNTIME_DESCRIPTION}" CPACK_COMPONENT_RUNTIME_DESCRIPTION)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_COMPONENT_RUNTIME_DESCRIPTION}")
+if(CMAKE_CROSSCOMPILING)
+  # dpkg-shlibdeps knows only the build machine's libraries: the dependency on the C library
+  # is read from the binary's symbol versions instead (cmake/PackagingProject.cmake).
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS OFF)
+  file(GENERATE OUTPUT ${RANDTABLE_STAGING_DIR}/binary-path CONTENT "$<TARGET_FILE:randtable>")
+  set(CPACK_RANDTABLE_BINARY_PATH_FILE ${RANDTABLE_STAGING_DIR}/binary-path)
+  set(CPACK_RANDTABLE_READELF ${CMAKE_READELF})
+else()
+  # Depends: the packages of the shared libraries the program links, from dpkg-shlibdeps.
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+endif()
+
+set(CPACK_DEBIAN_DBGSYM_PACKAGE_NAME randtable-dbgsym)
+set(CPACK_DEBIAN_DBGSYM_PACKAGE_SECTION debug)
+set(CPACK_DEBIAN_DBGSYM_PACKAGE_DEPENDS "randtable (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_DBGSYM_DESCRIPTION "debug symbols for randtable
+The debug information of /usr/bin/randtable, found by its build id. With it,
+addr2line names the source line of each address of a run-time error report.")
+
+# Before CPack packs the staging folder: the manual page gzipped, every folder rwxr-xr-x.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackagingStaging.cmake)
 
 include(CPack)

@@ -14,7 +14,9 @@ inline constexpr std::int32_t ModeOutput = 0xD7B2;
 inline constexpr std::int32_t ModeInOut = 0xD7B3;  // never given to a text channel
 
 inline constexpr std::int32_t TextBufferSize = 256;
-inline constexpr std::int32_t TextBufferTail = 16;
+// Room past the 256 bytes of an output buffer: a chunk put in at bufPos may end there, until
+// the full buffer is written out and the overflow moves to the front. Never written out.
+inline constexpr std::int32_t TextBufferSpare = 16;
 inline constexpr Handle UnusedHandle = 0xFFFFFFFF;
 
 // Line ends are made from this when a channel is bound: 0 LF, 1 CR LF, 2 CR.
@@ -31,10 +33,7 @@ struct TextChannel {
   std::int32_t bufSize;
   std::int32_t bufPos;  // output: bytes waiting; input: next byte to hand out
   std::int32_t bufEnd;  // input: bytes the last refill delivered
-  std::uint8_t buffer[TextBufferSize];
-  // Spare bytes after the buffer: fixed-size copies of short texts may run into them. Never
-  // written out.
-  std::uint8_t bufferTail[TextBufferTail];
+  std::uint8_t buffer[TextBufferSize + TextBufferSpare];  // bufSize (256) of them are in use
   ChannelFunc inOutFunc;  // FileWriteFunc for output, FileReadFunc for input
   ChannelFunc flushFunc;  // FileWriteFunc on a character device, else none
   ChannelFunc closeFunc;

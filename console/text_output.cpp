@@ -1,5 +1,6 @@
 #include "console/text_output.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/io_result.h"
@@ -7,56 +8,55 @@
 namespace randtable {
 namespace {
 
-// Sets InOutRes and returns false when the channel is not open for output.
-bool CanWrite(const TextChannel& f) {
-  if (f.mode == ModeOutput) return true;
-  InOutRes = f.mode == ModeInput ? 105 : 103;
-  return false;
-}
+// The chunk in which texts and blanks go into a buffer: as much as the spare bytes take.
+constexpr std::int32_t ChunkSize = TextBufferSpare;
+
+constexpr struct BlankChunk {
+  char bytes[ChunkSize]{};
+  constexpr BlankChunk() {
+    for (char& byte : bytes) byte = ' ';
+  }
+} Blanks;
 
 }  // namespace
 
+void WriteOutFullBuffer(TextChannel& f) {
+  const std::int32_t overflow = f.bufPos - f.bufSize;
+  f.bufPos = f.bufSize;
+  f.inOutFunc(f);
+  // The bytes past the end wait in the spare bytes; they go on in the emptied buffer.
+  std::memmove(f.buffer + f.bufPos, f.buffer + f.bufSize, TextBufferSpare);
+  f.bufPos += overflow;
+}
+
 void WriteBuffer(TextChannel& f, const void* bytes, std::int32_t count) {
-  const auto* source = static_cast<const std::uint8_t*>(bytes);
-  std::int32_t free = f.bufSize - f.bufPos;
-  while (count > free) {
-    std::memcpy(f.buffer + f.bufPos, source, static_cast<std::size_t>(free));
-    f.bufPos += free;
-    count -= free;
-    source += free;
-    f.inOutFunc(f);
-    free = f.bufSize - f.bufPos;
+  const auto* source = static_cast<const char*>(bytes);
+  while (count > 0) {
+    // A copy of the next piece, so that the fixed-size copy reads only bytes of the text.
+    char chunk[ChunkSize];
+    const std::int32_t length = std::min(count, ChunkSize);
+    std::memcpy(chunk, source, static_cast<std::size_t>(length));
+    PutChunk<ChunkSize>(f, chunk, length);
+    source += length;
+    count -= length;
   }
-  std::memcpy(f.buffer + f.bufPos, source, static_cast<std::size_t>(count));
-  f.bufPos += count;
 }
 
 void WriteBlanks(TextChannel& f, std::int32_t count) {
-  if (count <= 0) return;
-  std::int32_t free = f.bufSize - f.bufPos;
-  while (count > free) {
-    std::memset(f.buffer + f.bufPos, ' ', static_cast<std::size_t>(free));
-    f.bufPos += free;
-    count -= free;
-    f.inOutFunc(f);
-    free = f.bufSize - f.bufPos;
+  while (count > 0) {
+    const std::int32_t length = std::min(count, ChunkSize);
+    PutChunk<ChunkSize>(f, Blanks.bytes, length);
+    count -= length;
   }
-  std::memset(f.buffer + f.bufPos, ' ', static_cast<std::size_t>(count));
-  f.bufPos += count;
 }
+
+void SetNotOutputResult(const TextChannel& f) { InOutRes = f.mode == ModeInput ? 105 : 103; }
 
 void WriteText(std::int32_t width, TextChannel& f, TextView text) {
   if (InOutRes != 0) return;
   if (!CanWrite(f)) return;
   if (text.length < width) WriteBlanks(f, width - text.length);
   WriteBuffer(f, text.bytes, text.length);
-}
-
-void WriteLineEndSlow(TextChannel& f) {
-  if (InOutRes != 0) return;
-  if (!CanWrite(f)) return;
-  WriteBuffer(f, f.lineEnd.bytes, f.lineEnd.length);
-  if (f.flushFunc != nullptr) f.flushFunc(f);
 }
 
 void Flush(TextChannel& f) {

@@ -1,6 +1,7 @@
 // Writing texts and integers to a text channel, and when the written bytes reach the handle.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -29,75 +30,81 @@ inline void WriteEnd(TextChannel& f) {
   if (f.flushFunc != nullptr) f.flushFunc(f);
 }
 
-// Writes the channel's line end (CR LF) and ends the statement. The line end goes in with one
-// fixed-size copy when it fits the buffer.
-void WriteLineEndSlow(TextChannel& f);
-inline void WriteLineEnd(TextChannel& f) {
-  if (InOutRes == 0 && f.mode == ModeOutput && f.lineEnd.length <= f.bufSize - f.bufPos) {
-    std::memcpy(f.buffer + f.bufPos, f.lineEnd.bytes, sizeof f.lineEnd.bytes);
-    f.bufPos += f.lineEnd.length;
-    WriteEnd(f);
-    return;
-  }
-  WriteLineEndSlow(f);
-}
+// Writes the channel's line end (CR LF) and ends the statement.
+inline void WriteLineEnd(TextChannel& f);
 
 // Writes out an output channel's waiting bytes.
 void Flush(TextChannel& f);
 
+// The one way bytes go into an output buffer. `Size` bytes are copied from `chunk` to bufPos
+// (bufPos is at most bufSize, and the spare bytes take what lies past it), and bufPos advances by
+// `length`, at most `Size`. When that passes the end of the buffer, the full buffer is written
+// out and the overflow moves to the front of the emptied buffer.
+void WriteOutFullBuffer(TextChannel& f);
+template <std::int32_t Size>
+inline void PutChunk(TextChannel& f, const void* chunk, std::int32_t length) {
+  static_assert(Size <= TextBufferSpare, "a chunk may run at most into the spare bytes");
+  const std::int32_t at = f.bufPos;
+  const std::int32_t next = at + length;
+  std::memcpy(f.buffer + at, chunk, Size);
+  f.bufPos = next;
+  if (next > f.bufSize) [[unlikely]]
+    WriteOutFullBuffer(f);
+}
+
+// Sets InOutRes to 105 (an input channel) or 103 (any other mode) and returns false when the
+// channel is not open for output.
+void SetNotOutputResult(const TextChannel& f);
+inline bool CanWrite(const TextChannel& f) {
+  if (f.mode == ModeOutput) [[likely]]
+    return true;
+  SetNotOutputResult(f);
+  return false;
+}
+
+inline void WriteLineEnd(TextChannel& f) {
+  if (InOutRes != 0) return;
+  if (!CanWrite(f)) return;
+  PutChunk<sizeof f.lineEnd.bytes>(f, f.lineEnd.bytes, f.lineEnd.length);
+  WriteEnd(f);
+}
+
 namespace text_output_detail {
 
-// The widest field that the fast road of WriteDecimal builds: as wide as the buffer's tail.
-inline constexpr std::int32_t FastFieldSize = TextBufferTail;
+static_assert(std::endian::native == std::endian::little, "field words are stored little-endian");
 
-// The decimal text of a magnitude, with a minus sign before it when `negative`, written as
-// WriteText writes it. Built right-aligned in a field of blanks, so that a narrow field that fits
-// the buffer goes in with one fixed-size copy; any other field takes the road of WriteText.
+// The decimal text of a magnitude, with a minus sign before it when `signMask` is -1 (0 for
+// none), written as WriteText writes it. A field of at most 8 bytes of a value below 100000 goes
+// in as one chunk; any other takes the road of WriteText.
 inline void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magnitude,
-                         bool negative) {
-  // The digits end in the middle, so that a window of FastFieldSize bytes ending up to
-  // FastFieldSize bytes past the last digit lies inside the array.
-  char field[2 * FastFieldSize];
-  std::memset(field, ' ', sizeof field);
-  char* const end = field + FastFieldSize;
-  char* first = DecimalDigits(magnitude, end);
-  if (negative) *--first = '-';
-  const auto length = static_cast<std::int32_t>(end - first);
-  const std::int32_t used = width > length ? width : length;
-  if (width <= FastFieldSize && f.mode == ModeOutput) {
-    // Fixed-size copies whose first bytes are the field; the rest lands past bufPos (at most into
-    // the buffer's spare tail) and counts for nothing. A field that crosses the end of the buffer
-    // fills it to the last byte, has it written out and goes on in the emptied buffer, as
-    // WriteBuffer does, without its general copies: this happens once per block.
-    const char* from = end - used;
-    std::int32_t left = used;
-    const std::int32_t free = f.bufSize - f.bufPos;
-    if (used > free) [[unlikely]] {
-      std::memcpy(f.buffer + f.bufPos, from, FastFieldSize);
-      f.bufPos = f.bufSize;
-      f.inOutFunc(f);
-      from += free;
-      left -= free;
-    }
-    std::memcpy(f.buffer + f.bufPos, from, FastFieldSize);
-    f.bufPos += left;
+                         std::int32_t signMask) {
+  if (width <= FieldWordSize && magnitude < FieldWordLimit) {
+    if (!CanWrite(f)) return;
+    std::int32_t length = 0;
+    const FieldWord field = DecimalFieldWord(width, magnitude, signMask, length);
+    PutChunk<FieldWordSize>(f, &field, length);
     return;
   }
-  WriteText(width, f, TextView(first, static_cast<std::uint8_t>(length)));
+  char text[12];
+  char* first = DecimalDigits(magnitude, text + sizeof text);
+  if (signMask != 0) *--first = '-';
+  WriteText(width, f, TextView(first, static_cast<std::uint8_t>(text + sizeof text - first)));
 }
 
 }  // namespace text_output_detail
 
 inline void WriteInteger(std::int32_t width, TextChannel& f, std::int32_t value) {
   if (InOutRes != 0) return;
-  // The magnitude as an unsigned number, so that -2147483648 converts too.
-  const auto bits = static_cast<std::uint32_t>(value);
-  text_output_detail::WriteDecimal(width, f, value < 0 ? 0U - bits : bits, value < 0);
+  // The magnitude in 64 bits, so that -2147483648 converts too; no branch on the sign, which
+  // is as hard to foresee as the values are.
+  const std::int64_t wide = value;
+  text_output_detail::WriteDecimal(width, f, static_cast<std::uint32_t>(wide < 0 ? -wide : wide),
+                                   value >> 31);
 }
 
 inline void WriteUnsigned(std::int32_t width, TextChannel& f, std::uint32_t value) {
   if (InOutRes != 0) return;
-  text_output_detail::WriteDecimal(width, f, value, false);
+  text_output_detail::WriteDecimal(width, f, value, 0);
 }
 
 }  // namespace randtable

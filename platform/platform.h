@@ -24,12 +24,17 @@ Handle SysStdHandle(StdHandleKind kind);
 // True when the handle is a character device (a console or terminal, the null device).
 bool SysIsCharDevice(Handle handle);
 
-// One system read of at most `capacity` bytes; `count` gets the number read (0 at end of input).
-// On failure returns false with `count` 0; SysLastError() then tells why.
+// One system read of at most `capacity` bytes; `count` gets the number read (0 at end of input),
+// which may be fewer than asked: whatever one call of the system delivers. The call is made again
+// only when a signal interrupted it before any byte came (and, on a non-blocking handle, once the
+// handle is ready, so that a read waits as a console's does). On failure returns false with
+// `count` 0; SysLastError() then tells why.
 bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count);
 
-// One system write of all `count` bytes; `written` gets the number written. On failure returns
-// false; SysLastError() then tells why.
+// One system write of all `count` bytes: returns true only when every byte is written. A system
+// call that takes fewer is followed by another for the rest; when the system fails, or takes
+// nothing, it returns false, SysLastError() tells why, and `written` gets the number written
+// before that.
 bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t& written);
 
 // Releases a handle.

@@ -17,14 +17,35 @@ std::uint32_t Twisted(std::uint32_t word, std::uint32_t next, std::uint32_t midd
   return middle ^ (y >> 1) ^ (mag01[1] & (0U - (y & 1U)));
 }
 
-// A new block in place: the later steps read words the earlier ones have already replaced.
-void Twist() {
-  std::int32_t kk = 0;
-  // The first loop in a multiple of four steps and a short rest, so that it vectorises.
-  for (; kk < (N - M) / 4 * 4; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + M]);
-  for (; kk < N - M; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + M]);
-  for (; kk < N - 1; ++kk) mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + (M - N)]);
+// Where the processor may lack them, the block's loops are also built for 256-bit vectors, and
+// the one to run is chosen once, when the program is loaded.
+#if defined(__x86_64__) && defined(__linux__)
+#define RANDTABLE_WIDE_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define RANDTABLE_WIDE_VECTOR_CLONES
+#endif
+
+// Steps `from` to `to` of a twist, each followed by the tempering of its new word; `ahead` is the
+// distance from a step's word to the one it takes as `middle`.
+inline void TwistSteps(std::int32_t from, std::int32_t to, std::int32_t ahead) {
+  for (std::int32_t kk = from; kk < to; ++kk) {
+    mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + ahead]);
+    mtOutput[kk] = TemperMT19937(mt[kk]);
+  }
+}
+
+// A new block in place, and its output words: the later steps read words the earlier ones have
+// already replaced. The long runs take a multiple of eight steps, so that they vectorise.
+RANDTABLE_WIDE_VECTOR_CLONES void Twist() {
+  constexpr std::int32_t Lanes = 8;
+  constexpr std::int32_t FirstRun = (N - M) / Lanes * Lanes;
+  constexpr std::int32_t SecondRun = N - M + (M - 1) / Lanes * Lanes;
+  TwistSteps(0, FirstRun, M);
+  TwistSteps(FirstRun, N - M, M);
+  TwistSteps(N - M, SecondRun, M - N);
+  TwistSteps(SecondRun, N - 1, M - N);
   mt[N - 1] = Twisted(mt[N - 1], mt[0], mt[M - 1]);
+  mtOutput[N - 1] = TemperMT19937(mt[N - 1]);
 }
 
 }  // namespace
@@ -43,7 +64,7 @@ void sgenrand_MT19937(std::uint32_t s) {
   mti = N;
 }
 
-std::uint32_t genrand_MT19937_NewBlock() {
+void genrand_MT19937_NewBlock() {
   if (RandSeed != OldRandSeed) mti = NotSeeded;
   if (mti == NotSeeded) {
     sgenrand_MT19937(RandSeed);
@@ -51,9 +72,7 @@ std::uint32_t genrand_MT19937_NewBlock() {
     OldRandSeed = RandSeed;
   }
   Twist();
-  for (std::int32_t k = 0; k < N; ++k) mtOutput[k] = TemperMT19937(mt[k]);
   mti = 0;
-  return mtOutput[mti++];
 }
 
 }  // namespace randtable

@@ -25,8 +25,8 @@ extern std::uint32_t mtOutput[MTStateSize];
 void sgenrand_MT19937(std::uint32_t s);
 
 // The part of a draw that starts a block: seeds first when RandSeed has changed or nothing was
-// seeded, twists, and returns the block's first output word.
-std::uint32_t genrand_MT19937_NewBlock();
+// seeded, twists, and sets mti to the block's first word.
+void genrand_MT19937_NewBlock();
 
 // The tempering of a state word into an output word.
 constexpr std::uint32_t TemperMT19937(std::uint32_t y) {
@@ -39,10 +39,9 @@ constexpr std::uint32_t TemperMT19937(std::uint32_t y) {
 
 // The next 32-bit output word, seeding first when RandSeed has changed or nothing was seeded.
 inline std::uint32_t genrand_MT19937() {
-  if (RandSeed == OldRandSeed && mti < MTStateSize) [[likely]] {
-    return mtOutput[mti++];
-  }
-  return genrand_MT19937_NewBlock();
+  if (RandSeed != OldRandSeed || mti >= MTStateSize) [[unlikely]]
+    genrand_MT19937_NewBlock();
+  return mtOutput[mti++];
 }
 
 // One output word scaled to 0..n-1 for n >= 1; 0 for n of 0 and -1; n+1..-1 (or 0 for an output

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package in build/package (the package preset: the release build and
-# `cpack -G DEB`) and checks it: the metadata that `dpkg-deb -I` shows, the files it holds, and
-# the packaged program, unpacked with `dpkg -x` into a scratch root, on a piped dialogue.
+# Builds the Debian packages in build/package (the package preset: the release build and
+# `cpack -G DEB`, which makes randtable and randtable-dbgsym) and checks them: the metadata that
+# `dpkg-deb -I` shows, the files they hold, the packaged program, unpacked with `dpkg -x` into a
+# scratch root, on a piped dialogue, its report resolved from randtable-dbgsym, and lintian,
+# which must find no error and no warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh cmake g++ dpkg-dev gzip groff-base
+bash scripts/ensure-packages.sh cmake g++ dpkg-dev gzip groff-base binutils lintian
 
 fail() {
   echo "ci-package: $*" >&2
@@ -13,7 +15,7 @@ fail() {
 }
 
 echo "== build and cpack -G DEB (build/package)"
-rm -f build/package/randtable_*.deb
+rm -f build/package/randtable_*.deb build/package/randtable-dbgsym_*.deb
 mkdir -p build/package
 cmake --workflow --preset package >build/package/workflow.log 2>&1 ||
   { cat build/package/workflow.log >&2; fail "the package workflow failed"; }
@@ -48,7 +50,8 @@ done
 echo "== contents"
 contents=$(dpkg-deb -c "$deb")
 echo "$contents"
-for file in ./usr/bin/randtable ./usr/share/man/man1/randtable.1.gz; do
+for file in ./usr/bin/randtable ./usr/share/man/man1/randtable.1.gz \
+  ./usr/share/doc/randtable/copyright ./usr/share/doc/randtable/changelog.gz; do
   echo "$contents" | awk '{ print $NF }' | grep -qxF "$file" || fail "the package lacks $file"
 done
 
@@ -67,4 +70,11 @@ printf 'x\n' | "$root/usr/bin/randtable" >build/package/output || status=$?
 warnings=$(gzip -dc "$root/usr/share/man/man1/randtable.1.gz" | groff -t -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "the packaged manual page: $warnings"
 
-echo "ci-package: $deb is well-formed"
+echo "== randtable-dbgsym"
+dbgsym=$(ls build/package/randtable-dbgsym_*.deb)
+sh tests/package/check_debian_packages.sh "$PWD" "$PWD/build/package" "$deb" "$dbgsym"
+
+echo "== lintian"
+bash scripts/lintian-check.sh "$deb" "$dbgsym"
+
+echo "ci-package: $deb and $dbgsym are well-formed"

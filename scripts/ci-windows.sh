@@ -2,7 +2,7 @@
 # Cross-builds randtable.exe for 32-bit Windows and runs its tests under Wine; exits non-zero on
 # any failure or skipped test. Installs what it needs (the i386 architecture, the cross compiler,
 # Wine) as root, and needs no terminal, no standard input and no display.
-#   build/windows        randtable.exe alone (the windows preset)
+#   build/windows        randtable.exe and randtable-VERSION-win32.zip (the windows preset)
 #   build/dev/windows    randtable.exe and fault_probe.exe, which the dev build makes for its
 #                        Wine tests, and build/dev/tests/wine/wineprefix, the prefix they run in
 set -euo pipefail
@@ -17,9 +17,9 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "== adding the i386 architecture"
   dpkg --add-architecture i386
 fi
-bash scripts/ensure-packages.sh cmake g++ strace g++-mingw-w64-i686 wine wine32:i386
+bash scripts/ensure-packages.sh cmake g++ strace zip unzip g++-mingw-w64-i686 wine wine32:i386
 
-echo "== cross build: build/windows/randtable.exe"
+echo "== cross build: build/windows/randtable.exe and its zip"
 cmake --workflow --preset windows
 
 echo "== Wine tests of the dev build"

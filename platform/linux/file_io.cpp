@@ -1,5 +1,6 @@
 // Reads and writes on Linux file descriptors, blocking as a console does: interrupted calls are
-// retried and a non-blocking descriptor is waited on with poll.
+// made again and a non-blocking descriptor is waited on with poll. A write goes on after a short
+// count until every byte is written or the system fails.
 #include <poll.h>
 #include <unistd.h>
 

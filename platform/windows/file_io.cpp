@@ -1,5 +1,7 @@
-// Reads and writes on Windows handles: one ReadFile or WriteFile call each, with no overlapped
-// structure. The system's error code is taken right after the failed call and passed on as it is.
+// Reads and writes on Windows handles, with no overlapped structure: one ReadFile call for a read
+// (the system has no interrupted read to make again), and WriteFile calls until every byte is
+// written or one fails. The system's error code is taken right after the failed call and passed on
+// as it is.
 #include <windows.h>
 
 #include "platform/platform.h"
@@ -29,13 +31,24 @@ bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& c
 }
 
 bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t& written) {
-  DWORD put = 0;
-  const BOOL done =
-      WriteFile(AsSystemHandle(handle), bytes, static_cast<DWORD>(count), &put, nullptr);
-  if (done == FALSE) lastError = GetLastError();
-  // The count the system reports, also after a failure; a short count is the caller's to judge.
-  written = static_cast<std::int32_t>(put);
-  return done != FALSE;
+  const auto* next = static_cast<const char*>(bytes);
+  written = 0;
+  while (written < count) {
+    DWORD put = 0;
+    if (WriteFile(AsSystemHandle(handle), next + written, static_cast<DWORD>(count - written), &put,
+                  nullptr) == FALSE) {
+      lastError = GetLastError();
+      written += static_cast<std::int32_t>(put);
+      return false;
+    }
+    if (put == 0) {
+      // A handle that takes nothing would be asked for ever.
+      lastError = ERROR_WRITE_FAULT;
+      return false;
+    }
+    written += static_cast<std::int32_t>(put);
+  }
+  return true;
 }
 
 void SysClose(Handle handle) { CloseHandle(AsSystemHandle(handle)); }

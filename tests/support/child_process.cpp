@@ -18,12 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 #ifndef RANDTABLE_BINARY
 #error "RANDTABLE_BINARY must name the binary under test"
 #endif
-// The words of the emulator as C strings separated by commas; "" for none.
+// Words put before the binary, blank-separated: the emulator of a cross build (such as
+// qemu-aarch64), since a process under qemu-user cannot start another foreign binary itself.
 #ifndef RANDTABLE_EMULATOR
 #define RANDTABLE_EMULATOR ""
 #endif
@@ -419,9 +421,8 @@ const char* BinaryPath() { return RANDTABLE_BINARY; }
 const std::vector<std::string>& Emulator() {
   static const std::vector<std::string> words = [] {
     std::vector<std::string> given;
-    for (const char* word : {RANDTABLE_EMULATOR}) {
-      if (word[0] != '\0') given.emplace_back(word);
-    }
+    std::istringstream blankSeparated(RANDTABLE_EMULATOR);
+    for (std::string word; blankSeparated >> word;) given.push_back(word);
     return given;
   }();
   return words;

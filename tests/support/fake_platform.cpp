@@ -14,6 +14,9 @@ std::map<platform::Handle, FakeHandle>& Handles() {
 
 std::uint32_t lastError = 0;
 
+// The code of a write that stopped short.
+constexpr std::uint32_t DiskFull = 112;
+
 }  // namespace
 
 std::string FakeHandle::Written() const {
@@ -71,7 +74,9 @@ bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t
     return false;
   }
   written = count - std::min(count, state.shortBy);
-  return true;
+  if (written == count) return true;
+  fake::lastError = fake::DiskFull;
+  return false;
 }
 
 void SysClose(Handle /*handle*/) {}

@@ -21,7 +21,8 @@ struct FakeHandle {
   std::vector<std::string> writes;
   // Writes fail with this system code when it is not 0; a failed write reports 0 bytes written.
   std::uint32_t writeError = 0;
-  // When set, a write reports this many bytes fewer than asked, without failing.
+  // When set, a write takes this many bytes fewer than asked and then fails with code 112 (the
+  // disk is full), as the seam reports a write that cannot finish.
   std::int32_t shortBy = 0;
   std::int32_t reads = 0;
 

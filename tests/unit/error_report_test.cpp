@@ -223,8 +223,17 @@ TEST_F(ReportTest, NoErrorNoReport) {
   EXPECT_EQ(Written(), "");
 }
 
+// The threadsafe style starts the test binary again, which a process under the emulator of a
+// cross build (qemu-user) cannot do: there the child is forked as it is.
+#ifndef RANDTABLE_EMULATOR
+#define RANDTABLE_EMULATOR ""
+#endif
+void SetDeathTestStyle() {
+  GTEST_FLAG_SET(death_test_style, *RANDTABLE_EMULATOR == '\0' ? "threadsafe" : "fast");
+}
+
 TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  SetDeathTestStyle();
   for (const auto& [number, exitCode] :
        {std::pair{995, 227}, std::pair{106, 106}, std::pair{256, 0}, std::pair{200, 200}}) {
     EXPECT_EXIT(
@@ -249,7 +258,7 @@ TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
 }
 
 TEST(RunTimeErrorDeathTest, ProcessorDivisionFaultIsRunTimeError200) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  SetDeathTestStyle();
   EXPECT_EXIT(
       {
         fake::Reset();

@@ -1,0 +1,54 @@
+# Makes randtable-VERSION-win32.zip of a Windows build: installs it, stripped, into a scratch
+# folder and zips that folder. Run by the package_zip target:
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -P cmake/MakeWindowsZip.cmake
+# The same commit gives the same bytes: every file is dated SOURCE_DATE_EPOCH (the commit's
+# time unless it is set), the files are named in a fixed order, and zip -X leaves out the
+# owner and the extra time fields.
+set(name randtable-${VERSION}-win32)
+set(stage ${BUILD_DIR}/zip-stage)
+set(zip ${BUILD_DIR}/${name}.zip)
+
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  execute_process(COMMAND git -C "${SOURCE_DIR}" log -1 --format=%ct
+    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "not a git checkout: set SOURCE_DATE_EPOCH")
+  endif()
+else()
+  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+endif()
+
+file(REMOVE_RECURSE ${stage})
+file(REMOVE ${zip})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage}/${name} --strip
+  OUTPUT_QUIET RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install ${BUILD_DIR} failed")
+endif()
+
+set(files LICENSE.txt README.txt randtable.exe randtable.exe.debug)
+set(entries)
+foreach(file IN LISTS files)
+  if(NOT EXISTS ${stage}/${name}/${file})
+    message(FATAL_ERROR "the install put no ${file} in ${stage}/${name}")
+  endif()
+  list(APPEND entries ${name}/${file})
+endforeach()
+file(GLOB installed RELATIVE ${stage}/${name} ${stage}/${name}/*)
+list(SORT installed)
+if(NOT installed STREQUAL files)
+  message(FATAL_ERROR "the install put ${installed} in the zip's folder, not ${files}")
+endif()
+
+execute_process(COMMAND touch -d @${epoch} ${stage}/${name} ${entries}
+  WORKING_DIRECTORY ${stage} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "touch failed")
+endif()
+# zip records local time: in UTC it is the same everywhere.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -X -D -9 -q ${zip} ${entries}
+  WORKING_DIRECTORY ${stage} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "zip failed (is zip installed?)")
+endif()
+message(STATUS "${zip}")
