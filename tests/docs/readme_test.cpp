@@ -16,20 +16,18 @@
 // run-time error reports with their addresses left out: they depend on the build.
 // Random tables are compared by their layout, and each number must lie within the limits.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "tests/support/child_process.h"
+#include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
 
 #ifndef RANDTABLE_README
@@ -83,21 +81,13 @@ std::string Script(const std::string& command) {
   return "PATH='" + ProgramFolder() + "':\"$PATH\"; export PATH; exec </dev/null; " + command;
 }
 
-struct ShellRun {
-  std::string output;
-  int exitCode = -1;
-};
-
-ShellRun Shell(const std::string& command) {
-  ShellRun run;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(Script(command).c_str(), "r"), pclose);
-  if (!pipe) return run;
-  std::array<char, 4096> chunk{};
-  for (std::size_t got; (got = fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;)
-    run.output.append(chunk.data(), got);
-  const int status = pclose(pipe.release());
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  return run;
+Outcome Shell(const std::string& command) {
+  Launch launch;
+  launch.binary = "/bin/sh";
+  launch.arguments = {"-c", Script(command)};
+  launch.emulated = false;
+  launch.source = Source::File;
+  return RunProgram(launch);
 }
 
 std::string WithoutCR(std::string text) {
@@ -189,7 +179,7 @@ TEST(ReadmeTest, CommandsWriteWhatTheReadmeShows) {
     }
     for (const auto& [command, expected] : commands) {
       SCOPED_TRACE("README.md:" + std::to_string(example.line) + ": " + command);
-      const ShellRun run = Shell(command);
+      const Outcome run = Shell(command);
       EXPECT_EQ(WithoutTrailingBlanks(WithoutAddresses(WithoutCR(run.output))),
                 WithoutTrailingBlanks(WithoutAddresses(expected)));
     }
@@ -274,9 +264,10 @@ TEST(ReadmeTest, AnswersAreKeptAsShown) {
         const Outcome run = RunPiped(input);
         if (cells[1] == "error 106") {
           EXPECT_EQ(run.exitCode, 106);
-          EXPECT_TRUE(run.output.starts_with(Prompts.substr(0, Prompts.rfind("Upper")) +
-                                             "Runtime error 106 at $"))
-              << run.output;
+          const std::optional<Report> report = ReportAtEnd(run.output);
+          ASSERT_TRUE(report) << run.output;
+          EXPECT_EQ(report->before, Prompts.substr(0, Prompts.rfind("Upper")));
+          EXPECT_EQ(report->errorNumber, "106");
         } else {
           EXPECT_EQ(run.exitCode, 0);
           EXPECT_EQ(run.output, Prompts + Field(std::atoi(cells[1].c_str())) + "\r\n");

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
-#include "tests/support/run_program.h"
+#include "tests/support/strace_log.h"
 #include "tests/support/table_model.h"
 
 namespace randtable::e2e {
@@ -53,28 +53,6 @@ TEST(ChannelsTest, ClosedInputIsRunTimeError6) {
   EXPECT_EQ(report->errorNumber, "6");
 }
 
-// The system calls a run made, from a strace log: "write(1, ...) = N" and "read(0, ...)".
-struct Call {
-  std::string name;
-  int fd;
-  long result;
-};
-
-std::vector<Call> Trace(const std::string& path) {
-  std::vector<Call> calls;
-  std::ifstream log(path);
-  for (std::string text; std::getline(log, text);) {
-    const std::size_t open = text.find('(');
-    const std::size_t result = text.rfind(" = ");
-    if (open == std::string::npos || result == std::string::npos) continue;
-    const std::string name = text.substr(0, open);
-    if (name != "read" && name != "write") continue;
-    calls.push_back(
-        {name, std::atoi(text.c_str() + open + 1), std::atol(text.c_str() + result + 3)});
-  }
-  return calls;
-}
-
 bool HaveStrace() { return access("/usr/bin/strace", X_OK) == 0; }
 
 Launch Traced(const std::string& log) {
@@ -94,9 +72,10 @@ TEST(ChannelsTest, PipeGetsBlocksOf256AndTheRestAtExit) {
   ASSERT_EQ(run.output.size(), Prompts.size() + std::size_t{100} * 4 + std::size_t{10} * 2);
   std::vector<long> writes;
   std::size_t lastRead = 0;
-  const std::vector<Call> calls = Trace(log);
+  const std::vector<TracedCall> calls = ReadTraceLog(log);
   for (std::size_t k = 0; k < calls.size(); ++k) {
-    if (calls[k].name == "write" && calls[k].fd == 1) writes.push_back(calls[k].result);
+    if (calls[k].name == "write" && calls[k].fd == 1)
+      writes.push_back(calls[k].result.value_or(-1));
     if (calls[k].name == "read" && calls[k].fd == 0) lastRead = k;
   }
   EXPECT_EQ(writes, (std::vector<long>{256, 233}));
@@ -120,8 +99,10 @@ TEST(ChannelsTest, TerminalGetsEachStatementAsItEnds) {
   // Each prompt is one write before the read that waits for its answer; then a 4-byte write per
   // number and a 2-byte write per line end.
   std::vector<std::string> sequence;
-  for (const Call& call : Trace(log)) {
-    if (call.fd == 1 && call.name == "write") sequence.push_back("w" + std::to_string(call.result));
+  for (const TracedCall& call : ReadTraceLog(log)) {
+    if (call.fd == 1 && call.name == "write") {
+      sequence.push_back("w" + std::to_string(call.result.value_or(-1)));
+    }
     if (call.fd == 0 && call.name == "read") sequence.emplace_back("r");
   }
   std::ostringstream seen;

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
-#include "tests/support/run_program.h"
 #include "tests/support/table_model.h"
 
 namespace randtable::e2e {
@@ -54,7 +54,10 @@ TEST(DialogueTest, EmptyInputAsksEveryQuestionAndEndsNormally) {
 TEST(DialogueTest, MissingAnswersAreZero) {
   // Only the first answer: the per-line count is 0, so the first number ends the program.
   const Outcome run = RunPiped("5");
-  EXPECT_EQ(run.output.substr(0, Prompts.size() + 18), Prompts + "   0Runtime error ");
+  const std::optional<Report> report = ReportAtEnd(run.output);
+  ASSERT_TRUE(report) << run.output;
+  EXPECT_EQ(report->before, Prompts + "   0");
+  EXPECT_EQ(report->errorNumber, "200");
   EXPECT_EQ(run.exitCode, 200);
 }
 

@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
-#include "tests/support/run_program.h"
 #include "tests/support/table_model.h"
+#include "tests/support/text_files.h"
 
 namespace randtable::e2e {
 namespace {
@@ -89,26 +86,10 @@ TEST(ErrorReportTest, NormalEndWritesNoReport) {
 
 // "file:line" for an address, from addr2line.
 std::string SourceLine(const std::string& address) {
-  const std::string command =
-      "addr2line -e '" + std::string(BinaryPath()) + "' 0x" + address + " 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::array<char, 4096> text{};
-  if (!pipe || fgets(text.data(), text.size(), pipe.get()) == nullptr) return {};
-  std::string line = text.data();
-  while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+  std::string line = ToolOutput({"/usr/bin/addr2line", "-e", BinaryPath(), "0x" + address});
+  line = line.substr(0, line.find('\n'));
+  while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
-}
-
-// The text of a source line named as "path:number" (any " (discriminator ...)" dropped).
-std::vector<std::string> LinesUpTo(const std::string& location) {
-  const std::size_t colon = location.rfind(':');
-  const std::string path = location.substr(0, colon);
-  const int number = std::atoi(location.c_str() + colon + 1);
-  std::ifstream source(path);
-  std::vector<std::string> lines;
-  std::string text;
-  for (int k = 0; k < number && std::getline(source, text); ++k) lines.push_back(text);
-  return lines;
 }
 
 TEST(ErrorReportTest, Addr2lineNamesTheFailingCheck) {

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "tests/support/run_program.h"
+#include "tests/support/child_process.h"
+#include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
 
 namespace randtable::e2e {
@@ -47,8 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NumberTableTest, PerLineCountOf0StopsAfterTheFirstField) {
   const Outcome run = RunPiped(AnswerLines({3, 0, 7, 7}));
-  EXPECT_EQ(run.output.substr(0, Prompts.size() + 24), Prompts + Seven + "Runtime error 200 at");
-  EXPECT_EQ(run.output.find("   7", Prompts.size() + 4), std::string::npos);
+  const std::optional<Report> report = ReportAtEnd(run.output);
+  ASSERT_TRUE(report) << run.output;
+  EXPECT_EQ(report->before, Prompts + Seven);
+  EXPECT_EQ(report->errorNumber, "200");
   EXPECT_EQ(run.exitCode, 200);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/robustness/answer_model.h"
 
 #include "fuzz/reference_value.h"
+#include "tests/support/table_model.h"
 
 namespace randtable::robustness {
 namespace {
@@ -9,8 +10,6 @@ constexpr unsigned char CtrlZ = 26;
 constexpr unsigned char CR = 13;
 constexpr unsigned char LF = 10;
 constexpr std::size_t TokenCapacity = 255;
-
-std::int16_t Low16(std::int32_t value) { return static_cast<std::int16_t>(value & 0xFFFF); }
 
 // Where the next line begins: past LF, CR LF or a lone CR. A Ctrl-Z is never taken.
 std::size_t AfterLineEnd(std::string_view input, std::size_t next) {
@@ -54,7 +53,7 @@ ModelAnswers ReadAnswersModel(std::string_view input) {
 
 int ExpectedExitCode(const ModelAnswers& answers) {
   if (answers.malformed >= 0) return 106;
-  if (Low16(answers.values[0]) >= 1 && Low16(answers.values[1]) == 0) return 200;
+  if (e2e::Kept(answers.values[0]) >= 1 && e2e::Kept(answers.values[1]) == 0) return 200;
   return 0;
 }
 

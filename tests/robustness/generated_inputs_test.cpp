@@ -17,7 +17,7 @@
 
 #include "fuzz/reference_value.h"
 #include "tests/robustness/answer_model.h"
-#include "tests/robustness/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
 
@@ -308,7 +308,7 @@ bool SameAnswers(const ModelAnswers& a, const ModelAnswers& b) {
 }
 
 // What is wrong with how the run ended, seen from outside, or an empty text.
-std::string ProblemWithTheEnd(const ChildEnd& end) {
+std::string ProblemWithTheEnd(const e2e::Outcome& end) {
   if (end.killed) return "did not end";
   if (end.signal != 0) return "ended by signal " + std::to_string(end.signal);
   if (!end.errors.empty()) return "wrote to standard error: " + Visible(end.errors, 400);
@@ -322,7 +322,7 @@ std::string ProblemWithTheEnd(const ChildEnd& end) {
 // What is wrong with the output after the prompts, given the answers and the run-time error
 // that should end the run (0 for none), or an empty text.
 std::string ProblemWithTheRest(const std::string& rest, const ModelAnswers& answers,
-                               int expectedError, const ChildEnd& end) {
+                               int expectedError, const e2e::Outcome& end) {
   const std::optional<e2e::Report> report = e2e::ReportAtEnd(rest);
   if (expectedError == 0 && report) return "a normal end wrote a report";
   if (expectedError != 0 && !report) return "no well-formed report at the end";
@@ -349,7 +349,7 @@ std::string Describe(const ModelAnswers& answers) {
 }
 
 // What is wrong with the run, or an empty text.
-std::string ProblemWith(const GeneratedInput& input, const ChildEnd& end) {
+std::string ProblemWith(const GeneratedInput& input, const e2e::Outcome& end) {
   std::string ending = ProblemWithTheEnd(end);
   if (!ending.empty()) return ending;
   const ModelAnswers answers = ReadAnswersModel(input.bytes);
@@ -378,18 +378,18 @@ TEST(GeneratedInputsTest, EveryRunEndsAsTheModelsSay) {
   }
 
   // Several threads, each starting one program at a time.
-  std::vector<ChildEnd> ends(inputs.size());
+  std::vector<e2e::Outcome> ends(inputs.size());
   std::atomic<std::size_t> next{0};
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2U, 8U);
   std::vector<std::thread> threads;
   for (unsigned w = 0; w < workers; ++w) {
     threads.emplace_back([&] {
       for (std::size_t k = next++; k < inputs.size(); k = next++) {
-        ChildRun run;
+        e2e::Launch run;
         run.input = inputs[k].bytes;
-        run.from = k % 2 == 0 ? InputFrom::Pipe : InputFrom::File;
+        run.source = k % 2 == 0 ? e2e::Source::Pipe : e2e::Source::File;
         run.timeLimitMs = 60000;
-        ends[k] = RunChild(run);
+        ends[k] = e2e::RunProgram(run);
       }
     });
   }

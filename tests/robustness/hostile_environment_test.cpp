@@ -6,19 +6,25 @@
 #include <iostream>
 #include <string>
 
-#include "tests/robustness/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
 
 namespace randtable::robustness {
 namespace {
 
-constexpr long MiB = 1024;  // in the kilobytes of ru_maxrss
+using e2e::Launch;
+using e2e::Outcome;
+using e2e::RunProgram;
+using e2e::Sink;
+using e2e::Source;
+
+constexpr long MiB = 1024;  // in kilobytes, as /proc gives the peak memory
 
 const e2e::Answers Largest{32767, -7, -32768, 32767};
 
 // The table is the model's for a tick count taken during the run.
-void ExpectModelTable(const ChildEnd& end, const e2e::Answers& answers) {
+void ExpectModelTable(const Outcome& end, const e2e::Answers& answers) {
   ASSERT_EQ(end.output.compare(0, e2e::Prompts.size(), e2e::Prompts), 0);
   const std::string table = end.output.substr(e2e::Prompts.size());
   EXPECT_TRUE(e2e::RecoverSeed(end.ticksBefore, end.ticksAfter, answers, table))
@@ -26,7 +32,7 @@ void ExpectModelTable(const ChildEnd& end, const e2e::Answers& answers) {
       << " gives this table of " << table.size() << " bytes";
 }
 
-void ExpectNormalEnd(const ChildEnd& end) {
+void ExpectNormalEnd(const Outcome& end) {
   EXPECT_FALSE(end.killed);
   EXPECT_EQ(end.signal, 0);
   EXPECT_EQ(end.exitCode, 0);
@@ -34,10 +40,10 @@ void ExpectNormalEnd(const ChildEnd& end) {
 }
 
 TEST(HostileEnvironmentTest, ReaderThatGoesAwayIsAWriteFailureNotABrokenPipeSignal) {
-  ChildRun run;
+  Launch run;
   run.input = e2e::AnswerLines(Largest);
   run.readOutputUpTo = 10;
-  const ChildEnd end = RunChild(run);
+  const Outcome end = RunProgram(run);
   EXPECT_FALSE(end.killed);
   EXPECT_EQ(end.signal, 0) << "the program died of a signal";
   EXPECT_EQ(end.exitCode, 101);
@@ -46,9 +52,9 @@ TEST(HostileEnvironmentTest, ReaderThatGoesAwayIsAWriteFailureNotABrokenPipeSign
 }
 
 TEST(HostileEnvironmentTest, DirectoryAsInputIsRunTimeError5AfterTheFirstPrompt) {
-  ChildRun run;
-  run.from = InputFrom::Directory;
-  const ChildEnd end = RunChild(run);
+  Launch run;
+  run.source = Source::Directory;
+  const Outcome end = RunProgram(run);
   EXPECT_EQ(end.signal, 0);
   EXPECT_EQ(end.exitCode, 5);
   const auto report = e2e::ReportAtEnd(end.output);
@@ -58,11 +64,11 @@ TEST(HostileEnvironmentTest, DirectoryAsInputIsRunTimeError5AfterTheFirstPrompt)
 }
 
 TEST(HostileEnvironmentTest, NonBlockingInputWithoutDataYetWaitsForTheAnswers) {
-  ChildRun run;
+  Launch run;
   run.input = "5\n2\n7\n7\n";
-  run.nonBlockingInput = true;
-  run.inputDelayMs = 200;
-  const ChildEnd end = RunChild(run);
+  run.source = Source::NonBlockingPipe;
+  run.holdBack = run.input.size();  // nothing until the program waits for it
+  const Outcome end = RunProgram(run);
   ExpectNormalEnd(end);
   EXPECT_EQ(end.output, e2e::Prompts + "   7   7\r\n   7   7\r\n   7");
 }
@@ -77,21 +83,21 @@ class LargeInputTest : public ::testing::Test {
 
   static long Baseline() {
     static const long baseline = [] {
-      ChildRun run;
+      Launch run;
       run.input = Answers;
       run.holdBack = run.input.size();
-      return RunChild(run).peakKilobytes;
+      return RunProgram(run).peakKilobytes;
     }();
     return baseline;
   }
 
-  static void Report(const char* what, const ChildEnd& end) {
-    std::cout << "[ measured ] " << what << ": wall " << end.seconds << " s (50 ms of it waiting"
-              << " for the sample), cpu " << end.cpuSeconds << " s, peak " << end.peakKilobytes
-              << " kB (at the first read: " << Baseline() << " kB)\n";
+  static void Report(const char* what, const Outcome& end) {
+    std::cout << "[ measured ] " << what << ": wall " << end.seconds << " s, cpu " << end.cpuSeconds
+              << " s, peak " << end.peakKilobytes << " kB (at the first read: " << Baseline()
+              << " kB)\n";
   }
 
-  static void ExpectBoundedMemory(const ChildEnd& end) {
+  static void ExpectBoundedMemory(const Outcome& end) {
     EXPECT_GT(end.peakKilobytes, 0) << "no sample of the peak memory";
     EXPECT_LT(end.peakKilobytes, Baseline() + 16 * MiB);
   }
@@ -102,10 +108,10 @@ TEST_F(LargeInputTest, FiftyMegabytesOfBlanksBeforeTheFirstAnswer) {
   const std::string stretch = std::string(60, ' ') + "\t\t\r\n";
   blanks.reserve((50U << 20U) + stretch.size());
   while (blanks.size() < (50U << 20U)) blanks += stretch;
-  ChildRun run;
+  Launch run;
   run.input = blanks + Answers;
   run.holdBack = std::string(Answers).size();
-  const ChildEnd end = RunChild(run);
+  const Outcome end = RunProgram(run);
   Report("50 MB of blanks", end);
   ExpectNormalEnd(end);
   EXPECT_EQ(end.output, e2e::Prompts + "   7   7\r\n   7");
@@ -118,10 +124,10 @@ TEST_F(LargeInputTest, TenMegabyteAnswerLineIsDroppedAfterItsNumber) {
   tail.reserve((10U << 20U) + stretch.size());
   while (tail.size() < (10U << 20U)) tail += stretch;
   const std::string rest = "\r\n2\n5\n5\n";
-  ChildRun run;
+  Launch run;
   run.input = "7 " + tail + rest;
   run.holdBack = rest.size();
-  const ChildEnd end = RunChild(run);
+  const Outcome end = RunProgram(run);
   Report("10 MB line", end);
   ExpectNormalEnd(end);
   EXPECT_EQ(end.output, e2e::Prompts + "   5   5\r\n   5   5\r\n   5   5\r\n   5");
@@ -129,18 +135,18 @@ TEST_F(LargeInputTest, TenMegabyteAnswerLineIsDroppedAfterItsNumber) {
 }
 
 TEST(HostileEnvironmentTest, LargestTableOnAPipeAFileAndTheNullDevice) {
-  for (const OutputTo to : {OutputTo::Pipe, OutputTo::File}) {
-    ChildRun run;
+  for (const Sink sink : {Sink::Pipe, Sink::File}) {
+    Launch run;
     run.input = e2e::AnswerLines(Largest);
-    run.to = to;
-    const ChildEnd end = RunChild(run);
+    run.sink = sink;
+    const Outcome end = RunProgram(run);
     ExpectNormalEnd(end);
     ExpectModelTable(end, Largest);
   }
-  ChildRun run;
+  Launch run;
   run.input = e2e::AnswerLines(Largest);
-  run.to = OutputTo::DevNull;
-  ExpectNormalEnd(RunChild(run));
+  run.sink = Sink::DevNull;
+  ExpectNormalEnd(RunProgram(run));
 }
 
 }  // namespace

@@ -14,6 +14,14 @@ std::int16_t Kept(std::int32_t answer) {
   return static_cast<std::int16_t>(low >= 32768 ? low - 65536 : low);
 }
 
+std::int32_t ModelDraw(std::uint32_t word, std::int32_t n) {
+  const std::int64_t m = n < 0 ? std::int64_t{n} + 1 : n;
+  const std::int64_t product = static_cast<std::int64_t>(word) * m;
+  // floor(product / 2^32)
+  return static_cast<std::int32_t>(product >= 0 ? product / 4294967296LL
+                                                : -((-product + 4294967295LL) / 4294967296LL));
+}
+
 std::string ModelTable(std::uint32_t seed, const Answers& a) {
   const std::int32_t total = Kept(a.total);
   const std::int32_t line = Kept(a.line);
@@ -22,14 +30,8 @@ std::string ModelTable(std::uint32_t seed, const Answers& a) {
   std::mt19937 generator(seed);
   std::string table;
   for (std::int32_t position = 1; position <= total; ++position) {
-    std::int64_t n = upper - lower + 1;
-    if (n < 0) n += 1;
-    const auto word = static_cast<std::int64_t>(static_cast<std::uint32_t>(generator()));
-    const std::int64_t product = word * n;
-    // floor(product / 2^32)
-    const std::int64_t drawn =
-        product >= 0 ? product / 4294967296LL : -((-product + 4294967295LL) / 4294967296LL);
-    const std::string digits = std::to_string(drawn + lower);
+    const auto word = static_cast<std::uint32_t>(generator());
+    const std::string digits = std::to_string(ModelDraw(word, upper - lower + 1) + lower);
     table += std::string(digits.size() < 4 ? 4 - digits.size() : 0, ' ') + digits;
     if (line == 0) break;
     if (position % line == 0) table += "\r\n";

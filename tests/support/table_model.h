@@ -25,6 +25,10 @@ std::string AnswerLines(const Answers& answers);
 // The answer as the program keeps it: its low 16 bits, read as two's complement.
 std::int16_t Kept(std::int32_t answer);
 
+// The generator's bounded draw for one output word: floor(word * n / 2^32), where a negative n
+// counts one less.
+std::int32_t ModelDraw(std::uint32_t word, std::int32_t n);
+
 // The table for a seed, up to where a per-line count of 0 stops it (after the first field).
 std::string ModelTable(std::uint32_t seed, const Answers& answers);
 

@@ -86,71 +86,109 @@ std::size_t CountLines(const std::string& text) {
   return lines;
 }
 
-TEST_F(ReportTest, WalkIsLimitedTo9LinesOnADeviceAnd257Elsewhere) {
+struct WalkLimit {
+  bool device;
+  std::size_t lines;
+};
+
+void PrintTo(const WalkLimit& w, std::ostream* out) { *out << (w.device ? "device" : "file"); }
+
+class WalkLimitTest : public ReportTest, public ::testing::WithParamInterface<WalkLimit> {};
+
+TEST_P(WalkLimitTest, WalkIsLimitedTo9LinesOnADeviceAnd257Elsewhere) {
   Chain(300);
-  dump_stack(Bind(true), records.data());
-  EXPECT_EQ(CountLines(Written()), 9U);
-  SetUp();
-  dump_stack(Bind(false), records.data());
+  dump_stack(Bind(GetParam().device), records.data());
   const std::string walked = Written();
-  EXPECT_EQ(CountLines(walked), 257U);
+  EXPECT_EQ(CountLines(walked), GetParam().lines);
   EXPECT_EQ(walked.substr(0, 26), Line(0x100) + Line(0x101));
 }
 
-TEST_F(ReportTest, WalkEndsWhereTheChainEnds) {
-  // A link of 0 ends the walk after its line; a return address of 0 ends it before one.
-  Chain(3);
-  dump_stack(Bind(false), records.data());
-  EXPECT_EQ(Written(), Line(0x100) + Line(0x101) + Line(0x102));
+INSTANTIATE_TEST_SUITE_P(Handles, WalkLimitTest,
+                         ::testing::Values(WalkLimit{true, 9}, WalkLimit{false, 257}));
 
-  SetUp();
-  Chain(5)[2].returnAddress = 0;
-  dump_stack(Bind(false), records.data());
-  EXPECT_EQ(Written(), Line(0x100) + Line(0x101));
+// A chain of 5 records, changed so that the walk ends early, and the return addresses it writes.
+struct WalkEnd {
+  const char* name;
+  void (*change)(std::vector<FrameRecord>& records);
+  std::vector<std::uint32_t> lines;
+};
 
-  // A link that does not point above its record ends the walk after that record's line.
-  SetUp();
-  Chain(5)[1].link = records.data();
-  dump_stack(Bind(false), records.data());
-  EXPECT_EQ(Written(), Line(0x100) + Line(0x101));
+void PrintTo(const WalkEnd& w, std::ostream* out) { *out << w.name; }
 
-  SetUp();
-  Chain(5)[1].link = &records[1];
-  dump_stack(Bind(false), records.data());
-  EXPECT_EQ(Written(), Line(0x100) + Line(0x101));
+class WalkEndTest : public ReportTest, public ::testing::WithParamInterface<WalkEnd> {};
 
-  SetUp();
+TEST_P(WalkEndTest, WalkEndsWhereTheChainEnds) {
+  GetParam().change(Chain(5));
+  dump_stack(Bind(false), records.data());
+  std::string expected;
+  for (const std::uint32_t offset : GetParam().lines) expected += Line(offset);
+  EXPECT_EQ(Written(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, WalkEndTest,
+    ::testing::Values(
+        // A link of 0 ends the walk after its line.
+        WalkEnd{"link of 0",
+                [](std::vector<FrameRecord>& r) { r[2].link = nullptr; },
+                {0x100, 0x101, 0x102}},
+        // A return address of 0 ends it before one.
+        WalkEnd{"return address of 0",
+                [](std::vector<FrameRecord>& r) { r[2].returnAddress = 0; },
+                {0x100, 0x101}},
+        // A link that does not point above its record ends the walk after that record's line.
+        WalkEnd{"link below",
+                [](std::vector<FrameRecord>& r) { r[1].link = r.data(); },
+                {0x100, 0x101}},
+        WalkEnd{"link to itself",
+                [](std::vector<FrameRecord>& r) { r[1].link = &r[1]; },
+                {0x100, 0x101}}));
+
+TEST_F(ReportTest, WalkFromNoRecordWritesNothing) {
   dump_stack(Bind(false), nullptr);
   EXPECT_EQ(Written(), "");
 }
 
-TEST_F(ReportTest, FaultDuringTheWalkEndsItQuietly) {
-  // Two records at the end of a readable page; the second links into a page that cannot be read.
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  void* mapped =
-      mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(mapped, MAP_FAILED);
-  auto* bytes = static_cast<unsigned char*>(mapped);
-  auto* first = reinterpret_cast<FrameRecord*>(bytes + page - 2 * sizeof(FrameRecord));
-  const auto* unreadable = reinterpret_cast<const FrameRecord*>(bytes + page + 64);
-  first[0] = FrameRecord{&first[1], Code(0x10)};
-  first[1] = FrameRecord{unreadable, Code(0x20)};
-  ASSERT_EQ(mprotect(bytes + page, page, PROT_NONE), 0);
+// Two records at the end of a readable page; the second links into a page that cannot be read.
+class FaultingWalkTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    mapped_ = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped_, MAP_FAILED);
+    auto* bytes = static_cast<unsigned char*>(mapped_);
+    first_ = reinterpret_cast<FrameRecord*>(bytes + page_ - 2 * sizeof(FrameRecord));
+    const auto* unreadable = reinterpret_cast<const FrameRecord*>(bytes + page_ + 64);
+    first_[0] = FrameRecord{&first_[1], Code(0x10)};
+    first_[1] = FrameRecord{unreadable, Code(0x20)};
+    ASSERT_EQ(mprotect(bytes + page_, page_, PROT_NONE), 0);
+  }
+  void TearDown() override {
+    if (mapped_ != MAP_FAILED) munmap(mapped_, 2 * page_);
+    ReportTest::TearDown();
+  }
 
+  std::size_t page_ = 0;
+  void* mapped_ = MAP_FAILED;
+  FrameRecord* first_ = nullptr;
+};
+
+TEST_F(FaultingWalkTest, FaultDuringTheWalkEndsItQuietly) {
   install_exception_handlers();
   operatingsystem_result = 106;
-  dump_stack(Bind(false), first);
+  dump_stack(Bind(false), first_);
   remove_exception_handlers();
   EXPECT_EQ(Written(), Line(0x10) + Line(0x20));
   EXPECT_FALSE(StackWalkRunning);
   EXPECT_EQ(ErrorCode, 216) << "the fault is recorded";
   EXPECT_EQ(operatingsystem_result, 106U) << "but the exit code stays";
+}
 
-  // Without a registered handler the guard ends the walk just the same.
-  SetUp();
-  dump_stack(Bind(false), first);
+TEST_F(FaultingWalkTest, WithoutARegisteredHandlerTheGuardEndsTheWalkJustTheSame) {
+  dump_stack(Bind(false), first_);
   EXPECT_EQ(Written(), Line(0x10) + Line(0x20));
-  munmap(mapped, 2 * page);
+  EXPECT_FALSE(StackWalkRunning);
 }
 
 TEST_F(ReportTest, ReportHasFourLines) {

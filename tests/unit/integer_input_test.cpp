@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/io_result.h"
@@ -116,8 +117,9 @@ TEST_F(IntegerInputTest, CtrlZIsNeverTaken) {
   EXPECT_EQ(Read(3), (std::vector<Answer>{{0, 0}, {0, 0}, {0, 0}}));
   EXPECT_EQ(fake::At(In).reads, 1);
   EXPECT_EQ(channel.bufPos, 0);
+}
 
-  SetUp();
+TEST_F(IntegerInputTest, CtrlZEndsATokenAndTheInput) {
   Bind(
       {"12\x1a"
        "34\r\n56\r\n"});
@@ -133,24 +135,28 @@ TEST_F(IntegerInputTest, CrAtTheEndOfARefillMakesReadLineEndLookAtTheNext) {
   // The LF that starts the next refill belongs to the same line end.
   Bind({"7\r", "\n8\r\n"});
   EXPECT_EQ(Read(2), (std::vector<Answer>{{7, 0}, {8, 0}}));
-  // Another byte there starts the next line.
-  SetUp();
+}
+
+TEST_F(IntegerInputTest, CrAtTheEndOfARefillThenAnotherByteStartsTheNextLine) {
   Bind({"7\r", "8\r\n"});
   EXPECT_EQ(Read(2), (std::vector<Answer>{{7, 0}, {8, 0}}));
 }
 
-TEST_F(IntegerInputTest, LineLongerThanOneRefillIsDroppedWhole) {
-  std::string line = "5" + std::string(600, 'x') + "\r\n6\r\n";
+// The bytes in refills of 256.
+std::deque<std::string> Refills(const std::string& bytes) {
   std::deque<std::string> chunks;
-  for (std::size_t at = 0; at < line.size(); at += 256) chunks.push_back(line.substr(at, 256));
-  Bind(chunks);
-  EXPECT_EQ(Read(2), (std::vector<Answer>{{0, 106}}));  // "5xxx..." is one token
-  SetUp();
-  line = "5 " + std::string(600, 'x') + "\r\n6\r\n";
-  chunks.clear();
-  for (std::size_t at = 0; at < line.size(); at += 256) chunks.push_back(line.substr(at, 256));
-  Bind(chunks);
+  for (std::size_t at = 0; at < bytes.size(); at += 256) chunks.push_back(bytes.substr(at, 256));
+  return chunks;
+}
+
+TEST_F(IntegerInputTest, LineLongerThanOneRefillIsDroppedWhole) {
+  Bind(Refills("5 " + std::string(600, 'x') + "\r\n6\r\n"));
   EXPECT_EQ(Read(2), (std::vector<Answer>{{5, 0}, {6, 0}}));
+}
+
+TEST_F(IntegerInputTest, TokenLongerThanOneRefillIsOneMalformedToken) {
+  Bind(Refills("5" + std::string(600, 'x') + "\r\n6\r\n"));
+  EXPECT_EQ(Read(2), (std::vector<Answer>{{0, 106}}));
 }
 
 TEST_F(IntegerInputTest, TokenOf255BytesStraddlingRefills) {
@@ -159,29 +165,36 @@ TEST_F(IntegerInputTest, TokenOf255BytesStraddlingRefills) {
   EXPECT_EQ(Read(2), (std::vector<Answer>{{12345, 0}, {4, 0}}));
 }
 
-TEST_F(IntegerInputTest, AFailedRefillLeavesItsCode) {
-  Bind({});
-  fake::At(In).readError = 6;  // the handle is not open
-  EXPECT_EQ(Read(1), (std::vector<Answer>{{0, 6}}));
+struct FailedRefill {
+  const char* name;
+  std::deque<std::string> chunks;  // what the reads hand out before they fail
+  std::uint32_t systemCode;        // the failure of every later read
+  int count;                       // the answers read
+  std::vector<Answer> answers;
+};
+
+void PrintTo(const FailedRefill& c, std::ostream* out) { *out << c.name; }
+
+class FailedRefillTest : public IntegerInputTest,
+                         public ::testing::WithParamInterface<FailedRefill> {};
+
+TEST_P(FailedRefillTest, AFailedRefillLeavesItsCode) {
+  const FailedRefill& c = GetParam();
+  Bind(c.chunks);
+  fake::At(In).readError = c.systemCode;
+  EXPECT_EQ(Read(c.count), c.answers);
   EXPECT_EQ(Errno, 0U);
-
-  SetUp();
-  Bind({});
-  fake::At(In).readError = 109;  // the writing end of the pipe was closed: end of input
-  EXPECT_EQ(Read(2), (std::vector<Answer>{{0, 0}, {0, 0}}));
-
-  // A token that then fails to convert replaces the refill's code with 106.
-  SetUp();
-  Bind({"1x"});
-  fake::At(In).readError = 5;
-  EXPECT_EQ(Read(1), (std::vector<Answer>{{0, 106}}));
-
-  // One that converts leaves it for the check.
-  SetUp();
-  Bind({"12"});
-  fake::At(In).readError = 5;
-  EXPECT_EQ(Read(1), (std::vector<Answer>{{12, 5}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Refills, FailedRefillTest,
+    ::testing::Values(FailedRefill{"the handle is not open", {}, 6, 1, {{0, 6}}},
+                      // The writing end of the pipe was closed: end of input.
+                      FailedRefill{"broken pipe", {}, 109, 2, {{0, 0}, {0, 0}}},
+                      // A token that then fails to convert replaces the refill's code with 106.
+                      FailedRefill{"malformed token", {"1x"}, 5, 1, {{0, 106}}},
+                      // One that converts leaves it for the check.
+                      FailedRefill{"good token", {"12"}, 5, 1, {{12, 5}}}));
 
 TEST_F(IntegerInputTest, NothingHappensWhileInOutResIsSet) {
   Bind({"5\r\n"});
@@ -194,29 +207,36 @@ TEST_F(IntegerInputTest, NothingHappensWhileInOutResIsSet) {
   EXPECT_EQ(fake::At(In).reads, 0);
 }
 
-TEST_F(IntegerInputTest, WrongModeSets104Or103) {
-  struct ModeCase {
-    std::int32_t mode;
-    std::uint16_t result;
-  };
-  for (const ModeCase& m : {ModeCase{ModeOutput, 104}, ModeCase{0xD7B4, 104},
-                            ModeCase{ModeClosed, 103}, ModeCase{ModeInOut, 103}}) {
-    for (const bool lineEnd : {false, true}) {
-      SetUp();
-      TextChannel& f = Bind({"5\r\n"});
-      f.mode = m.mode;
-      std::int32_t value = -1;
-      if (lineEnd) {
-        ReadLineEnd(f);
-      } else {
-        ReadInteger(f, value);
-        EXPECT_EQ(value, 0);
-      }
-      EXPECT_EQ(InOutRes, m.result) << "mode " << m.mode;
-      EXPECT_EQ(fake::At(In).reads, 0);
-    }
+struct ModeCase {
+  std::int32_t mode;
+  std::uint16_t result;
+};
+
+void PrintTo(const ModeCase& m, std::ostream* out) { *out << "mode " << m.mode; }
+
+class WrongInputModeTest : public IntegerInputTest,
+                           public ::testing::WithParamInterface<std::tuple<ModeCase, bool>> {};
+
+TEST_P(WrongInputModeTest, WrongModeSets104Or103) {
+  const auto& [m, lineEnd] = GetParam();
+  TextChannel& f = Bind({"5\r\n"});
+  f.mode = m.mode;
+  std::int32_t value = -1;
+  if (lineEnd) {
+    ReadLineEnd(f);
+  } else {
+    ReadInteger(f, value);
+    EXPECT_EQ(value, 0);
   }
+  EXPECT_EQ(InOutRes, m.result) << "mode " << m.mode;
+  EXPECT_EQ(fake::At(In).reads, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, WrongInputModeTest,
+    ::testing::Combine(::testing::Values(ModeCase{ModeOutput, 104}, ModeCase{0xD7B4, 104},
+                                         ModeCase{ModeClosed, 103}, ModeCase{ModeInOut, 103}),
+                       ::testing::Bool()));
 
 TEST_F(IntegerInputTest, ReadLineEndStopsAfterLfWithoutRefilling) {
   Bind({"5\n", "6\n"});

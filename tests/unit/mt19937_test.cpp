@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/table_model.h"
+
 namespace randtable {
 namespace {
 
@@ -122,18 +124,14 @@ TEST(RandomTest, EveryCallConsumesOneWord) {
 }
 
 TEST(RandomTest, StaysInItsRangeForASeededSequence) {
-  // floor(r * n / 2^32) computed apart, over a stretch of real output words.
+  // The model of the draw over a stretch of real output words.
   for (const std::int32_t n : {1, 2, 3, 6, 1000, 65535, 65536, -2, -3, -65534}) {
     Unload();
     RandSeed = 99;
     std::mt19937 reference(99);
     for (int k = 0; k < 2000; ++k) {
-      const auto r = static_cast<std::uint64_t>(reference());
-      const std::int64_t m = n < 0 ? n + 1 : n;
-      const std::int64_t product = static_cast<std::int64_t>(r) * m;
-      const std::int64_t expected =
-          product >= 0 ? product / 4294967296LL : -((-product + 4294967295LL) / 4294967296LL);
-      ASSERT_EQ(Random(n), expected) << "n " << n << ", draw " << k;
+      const auto word = static_cast<std::uint32_t>(reference());
+      ASSERT_EQ(Random(n), e2e::ModelDraw(word, n)) << "n " << n << ", draw " << k;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/io_result.h"
@@ -93,28 +94,26 @@ struct Field {
   std::string text;
 };
 
-TEST_F(TextOutputTest, IntegersAreRightAlignedAndNeverCut) {
-  const std::vector<Field> fields = {{4, 7, "   7"},
-                                     {4, -5, "  -5"},
-                                     {4, -999, "-999"},
-                                     {4, 0, "   0"},
-                                     {4, 10000, "10000"},
-                                     {4, -32768, "-32768"},
-                                     {4, 1234, "1234"},
-                                     {0, -2147483647 - 1, "-2147483648"},
-                                     {0, 2147483647, "2147483647"},
-                                     {-3, 12, "12"},
-                                     {12, -1, "          -1"},
-                                     {20, 99, std::string(18, ' ') + "99"},
-                                     {1, 100, "100"}};
-  for (const Field& field : fields) {
-    SetUp();
-    TextChannel& f = Bind(false);
-    WriteInteger(field.width, f, field.value);
-    Flush(f);
-    EXPECT_EQ(handle().Written(), field.text) << field.width << ", " << field.value;
-  }
+void PrintTo(const Field& field, std::ostream* out) { *out << field.width << ", " << field.value; }
+
+class IntegerFieldTest : public TextOutputTest, public ::testing::WithParamInterface<Field> {};
+
+TEST_P(IntegerFieldTest, IntegersAreRightAlignedAndNeverCut) {
+  const Field& field = GetParam();
+  TextChannel& f = Bind(false);
+  WriteInteger(field.width, f, field.value);
+  Flush(f);
+  EXPECT_EQ(handle().Written(), field.text) << field.width << ", " << field.value;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, IntegerFieldTest,
+    ::testing::Values(Field{4, 7, "   7"}, Field{4, -5, "  -5"}, Field{4, -999, "-999"},
+                      Field{4, 0, "   0"}, Field{4, 10000, "10000"}, Field{4, -32768, "-32768"},
+                      Field{4, 1234, "1234"}, Field{0, -2147483647 - 1, "-2147483648"},
+                      Field{0, 2147483647, "2147483647"}, Field{-3, 12, "12"},
+                      Field{12, -1, "          -1"}, Field{20, 99, std::string(18, ' ') + "99"},
+                      Field{1, 100, "100"}));
 
 TEST_F(TextOutputTest, UnsignedAndTextFields) {
   TextChannel& f = Bind(false);
@@ -129,25 +128,28 @@ TEST_F(TextOutputTest, UnsignedAndTextFields) {
   EXPECT_EQ(handle().Written(), "4294967295  0ababab ab");
 }
 
-TEST_F(TextOutputTest, FailedWriteSets101AndDropsTheBuffer) {
-  for (const std::uint32_t systemCode : {112U, 6U, 31U}) {
-    SetUp();
-    TextChannel& f = Bind(false);
-    handle().writeError = systemCode;
-    WriteText(0, f, "lost");
-    Flush(f);
-    EXPECT_EQ(InOutRes, 101) << "system code " << systemCode;
-    EXPECT_EQ(f.bufPos, 0);
-    EXPECT_EQ(Errno, 0U);
-    // While InOutRes is set, writes and flushes do nothing at all.
-    handle().writeError = 0;
-    WriteText(0, f, "more");
-    WriteLineEnd(f);
-    Flush(f);
-    EXPECT_EQ(f.bufPos, 0);
-    EXPECT_EQ(handle().writes.size(), 1U);
-  }
+class FailedWriteTest : public TextOutputTest,
+                        public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(FailedWriteTest, FailedWriteSets101AndDropsTheBuffer) {
+  const std::uint32_t systemCode = GetParam();
+  TextChannel& f = Bind(false);
+  handle().writeError = systemCode;
+  WriteText(0, f, "lost");
+  Flush(f);
+  EXPECT_EQ(InOutRes, 101) << "system code " << systemCode;
+  EXPECT_EQ(f.bufPos, 0);
+  EXPECT_EQ(Errno, 0U);
+  // While InOutRes is set, writes and flushes do nothing at all.
+  handle().writeError = 0;
+  WriteText(0, f, "more");
+  WriteLineEnd(f);
+  Flush(f);
+  EXPECT_EQ(f.bufPos, 0);
+  EXPECT_EQ(handle().writes.size(), 1U);
 }
+
+INSTANTIATE_TEST_SUITE_P(SystemCodes, FailedWriteTest, ::testing::Values(112U, 6U, 31U));
 
 TEST_F(TextOutputTest, ShortWriteSets101) {
   TextChannel& f = Bind(false);
@@ -167,36 +169,48 @@ TEST_F(TextOutputTest, WriteEndStillWritesOutADeviceWhileInOutResIsSet) {
   EXPECT_EQ(InOutRes, 106);
 }
 
-TEST_F(TextOutputTest, WrongModeSets105Or103) {
-  struct ModeCase {
-    std::int32_t mode;
-    std::uint16_t result;
-  };
-  for (const ModeCase& m : {ModeCase{ModeInput, 105}, ModeCase{ModeClosed, 103},
-                            ModeCase{ModeInOut, 103}, ModeCase{0, 103}}) {
-    for (int operation = 0; operation < 4; ++operation) {
-      SetUp();
-      TextChannel& f = Bind(false);
-      f.mode = m.mode;
-      switch (operation) {
-        case 0:
-          WriteText(0, f, "a");
-          break;
-        case 1:
-          WriteInteger(4, f, 1);
-          break;
-        case 2:
-          WriteLineEnd(f);
-          break;
-        case 3:
-          Flush(f);
-          break;
-      }
-      EXPECT_EQ(InOutRes, m.result) << "mode " << m.mode << ", operation " << operation;
-      EXPECT_EQ(f.bufPos, 0);
-    }
+struct ModeCase {
+  std::int32_t mode;
+  std::uint16_t result;
+};
+
+void PrintTo(const ModeCase& m, std::ostream* out) { *out << "mode " << m.mode; }
+
+enum class Operation { Text, Integer, LineEnd, Flush };
+
+class WrongOutputModeTest : public TextOutputTest,
+                            public ::testing::WithParamInterface<std::tuple<ModeCase, Operation>> {
+};
+
+TEST_P(WrongOutputModeTest, WrongModeSets105Or103) {
+  const auto& [m, operation] = GetParam();
+  TextChannel& f = Bind(false);
+  f.mode = m.mode;
+  switch (operation) {
+    case Operation::Text:
+      WriteText(0, f, "a");
+      break;
+    case Operation::Integer:
+      WriteInteger(4, f, 1);
+      break;
+    case Operation::LineEnd:
+      WriteLineEnd(f);
+      break;
+    case Operation::Flush:
+      Flush(f);
+      break;
   }
+  EXPECT_EQ(InOutRes, m.result) << "mode " << m.mode << ", operation "
+                                << static_cast<int>(operation);
+  EXPECT_EQ(f.bufPos, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, WrongOutputModeTest,
+    ::testing::Combine(::testing::Values(ModeCase{ModeInput, 105}, ModeCase{ModeClosed, 103},
+                                         ModeCase{ModeInOut, 103}, ModeCase{0, 103}),
+                       ::testing::Values(Operation::Text, Operation::Integer, Operation::LineEnd,
+                                         Operation::Flush)));
 
 TEST_F(TextOutputTest, StartUpBindsFiveChannelsAndDecidesTheirPolicyOnce) {
   fake::At(0).device = true;
@@ -227,21 +241,28 @@ TEST_F(TextOutputTest, StartUpBindsFiveChannelsAndDecidesTheirPolicyOnce) {
   EXPECT_EQ(fake::At(1).Written(), "tablereport");
 }
 
-TEST(Errno2InOutResTest, MapsSystemCodes) {
-  struct Mapping {
-    std::uint32_t error;
-    std::uint16_t result;
-  };
-  for (const Mapping& m : {Mapping{19, 150}, Mapping{25, 156}, Mapping{31, 162}, Mapping{32, 5},
-                           Mapping{145, 5}, Mapping{183, 5}, Mapping{6, 6}, Mapping{5, 5},
-                           Mapping{112, 112}, Mapping{18, 18}, Mapping{0x12345, 0x2345}}) {
-    Errno = m.error;
-    Errno2InOutRes();
-    EXPECT_EQ(InOutRes, m.result) << "system code " << m.error;
-    EXPECT_EQ(Errno, 0U);
-  }
-  InOutRes = 0;
+struct Mapping {
+  std::uint32_t error;
+  std::uint16_t result;
+};
+
+void PrintTo(const Mapping& m, std::ostream* out) { *out << "system code " << m.error; }
+
+class Errno2InOutResTest : public FakeConsoleTest, public ::testing::WithParamInterface<Mapping> {};
+
+TEST_P(Errno2InOutResTest, MapsSystemCodes) {
+  const Mapping& m = GetParam();
+  Errno = m.error;
+  Errno2InOutRes();
+  EXPECT_EQ(InOutRes, m.result) << "system code " << m.error;
+  EXPECT_EQ(Errno, 0U);
 }
+
+INSTANTIATE_TEST_SUITE_P(SystemCodes, Errno2InOutResTest,
+                         ::testing::Values(Mapping{19, 150}, Mapping{25, 156}, Mapping{31, 162},
+                                           Mapping{32, 5}, Mapping{145, 5}, Mapping{183, 5},
+                                           Mapping{6, 6}, Mapping{5, 5}, Mapping{112, 112},
+                                           Mapping{18, 18}, Mapping{0x12345, 0x2345}));
 
 }  // namespace
 }  // namespace randtable

@@ -119,7 +119,7 @@ TEST_F(WineProgram, ReportNamesImageOffsetsStableBetweenRuns) {
     addresses[k] = first->errorAddress;
     const std::string location = SourceLineOf(image, error);
     if (location.empty()) continue;  // no addr2line for the image
-    const std::vector<std::string> lines = LinesUpTo(location);
+    const std::vector<std::string> lines = e2e::LinesUpTo(location);
     ASSERT_GE(lines.size(), 2U) << location;
     EXPECT_NE(lines.back().find(cases[k].check), std::string::npos) << location;
     if (cases[k].previous != nullptr) {

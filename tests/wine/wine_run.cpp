@@ -6,13 +6,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "tests/support/strace_log.h"
+#include "tests/support/text_files.h"
 
 #ifndef RANDTABLE_WINE
 #error "RANDTABLE_WINE must name wine (or be empty)"
@@ -72,23 +72,6 @@ std::string Hex(std::uint32_t value) {
   return text;
 }
 
-// What a command wrote to its standard output.
-std::string Capture(const std::string& command) {
-  std::string all;
-  FILE* const pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return all;
-  char chunk[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) all.append(chunk, got);
-  pclose(pipe);
-  return all;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::uint32_t Little32(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
   for (std::size_t k = 0; k < 4; ++k) {
@@ -121,14 +104,16 @@ e2e::Launch WineLaunch(const std::string& input, e2e::Source source, e2e::Sink s
   launch.sink = sink;
   launch.binary = Program;
   launch.prefix = {Wine};
+  launch.emulated = false;  // Wine runs the image
   return launch;
 }
 
 e2e::Outcome RunProbe(const std::string& mode) {
   e2e::Launch launch;
-  // The runner puts the binary last: the probe's argument stands in its place.
-  launch.prefix = {Wine, Probe};
-  launch.binary = mode;
+  launch.prefix = {Wine};
+  launch.binary = Probe;
+  launch.arguments = {mode};
+  launch.emulated = false;
   return e2e::RunProgram(launch);
 }
 
@@ -143,7 +128,7 @@ std::optional<std::uint32_t> RecoverSeed(const e2e::Outcome& outcome, const e2e:
 }
 
 bool WaitForRawTerminal(int master) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
     termios mode{};
     if (tcgetattr(master, &mode) == 0 && (mode.c_lflag & ICANON) == 0) return true;
@@ -153,7 +138,7 @@ bool WaitForRawTerminal(int master) {
 }
 
 std::optional<ImageLayout> ReadImageLayout(const std::string& path) {
-  const std::string image = ReadFile(path);
+  const std::string image = e2e::ReadFile(path);
   if (image.size() < 0x40 || image.compare(0, 2, "MZ") != 0) return std::nullopt;
   const std::uint32_t header = Little32(image, 0x3C);
   const std::size_t optional = header + 24;
@@ -168,21 +153,9 @@ std::optional<ImageLayout> ReadImageLayout(const std::string& path) {
 std::string SourceLineOf(const std::string& image, std::uint32_t offset) {
   const auto layout = ReadImageLayout(image);
   if (!Runnable(Addr2line) || !layout) return "";
-  std::string found =
-      Capture(std::string(Addr2line) + " -e '" + image + "' " + Hex(layout->base + offset));
+  std::string found = e2e::ToolOutput({Addr2line, "-e", image, Hex(layout->base + offset)});
   while (!found.empty() && (found.back() == '\n' || found.back() == '\r')) found.pop_back();
   return found;
-}
-
-std::vector<std::string> LinesUpTo(const std::string& location) {
-  const std::size_t colon = location.rfind(':');
-  if (colon == std::string::npos) return {};
-  const int number = std::atoi(location.c_str() + colon + 1);
-  std::ifstream source(location.substr(0, colon));
-  std::vector<std::string> lines;
-  std::string text;
-  for (int k = 0; k < number && std::getline(source, text); ++k) lines.push_back(text);
-  return lines;
 }
 
 std::string InstructionAt(const std::string& image, std::uint32_t offset) {
@@ -190,8 +163,8 @@ std::string InstructionAt(const std::string& image, std::uint32_t offset) {
   if (!Runnable(Objdump) || !layout) return "";
   const std::uint32_t address = layout->base + offset;
   const std::string listing =
-      Capture(std::string(Objdump) + " -d --no-show-raw-insn --start-address=" + Hex(address) +
-              " --stop-address=" + Hex(address + 16) + " '" + image + "'");
+      e2e::ToolOutput({Objdump, "-d", "--no-show-raw-insn", "--start-address=" + Hex(address),
+                       "--stop-address=" + Hex(address + 16), image});
   // The first line of the form "  ADDRESS:<blanks>MNEMONIC ...".
   std::istringstream lines(listing);
   for (std::string text; std::getline(lines, text);) {
@@ -207,36 +180,6 @@ std::string InstructionAt(const std::string& image, std::uint32_t offset) {
   return "?";
 }
 
-namespace {
-
-struct TracedWrite {
-  std::string target;  // what the descriptor is open on
-  std::string bytes;   // the start of the bytes, as strace shows them
-  unsigned long count = 0;
-};
-
-// A line "write(FD<PATH>, "BYTES"..., COUNT) = ..." of strace -y, after any process number.
-std::optional<TracedWrite> ParseWrite(const std::string& text) {
-  std::size_t at = text.find("write(");
-  if (at == std::string::npos) return std::nullopt;
-  at = text.find('<', at);
-  const std::size_t close = at == std::string::npos ? at : text.find('>', at);
-  if (close == std::string::npos || text.compare(close + 1, 3, ", \"") != 0) return std::nullopt;
-  TracedWrite write;
-  write.target = text.substr(at + 1, close - at - 1);
-  std::size_t end = close + 4;
-  while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
-  if (end >= text.size()) return std::nullopt;
-  write.bytes = text.substr(close + 4, end - close - 4);
-  ++end;
-  if (text.compare(end, 3, "...") == 0) end += 3;
-  if (text.compare(end, 2, ", ") != 0) return std::nullopt;
-  write.count = std::strtoul(text.c_str() + end + 2, nullptr, 10);
-  return write;
-}
-
-}  // namespace
-
 bool CanTrace() { return Runnable(Strace); }
 
 TracedRun RunTraced(const std::string& input, e2e::Sink sink) {
@@ -248,13 +191,11 @@ TracedRun RunTraced(const std::string& input, e2e::Sink sink) {
   traced.outcome = e2e::RunProgram(launch);
   // The path of each write names what the descriptor is open on: the program's output is where
   // the first prompt went.
-  std::ifstream lines(log);
   std::string target;
-  for (std::string text; std::getline(lines, text);) {
-    const std::optional<TracedWrite> write = ParseWrite(text);
-    if (!write) continue;
-    if (target.empty() && write->bytes.rfind("How many integers?", 0) == 0) target = write->target;
-    if (!target.empty() && write->target == target) traced.writes.push_back(write->count);
+  for (const e2e::TracedCall& call : e2e::ReadTraceLog(log)) {
+    if (call.name != "write" || call.target.empty()) continue;
+    if (target.empty() && call.text.starts_with("How many integers?")) target = call.target;
+    if (!target.empty() && call.target == target) traced.writes.push_back(call.count);
   }
   unlink(log.c_str());
   return traced;

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
-#include "tests/support/run_program.h"
 #include "tests/support/table_model.h"
+#include "tests/support/text_files.h"
 
 namespace randtable::wine {
 
@@ -32,7 +33,7 @@ e2e::Outcome RunProbe(const std::string& mode);
 std::optional<std::uint32_t> RecoverSeed(const e2e::Outcome& outcome, const e2e::Answers& answers,
                                          const std::string& table);
 
-// Waits (up to 10 s) until Wine's console has put the terminal into raw mode, as it does before
+// Waits (up to 30 s) until Wine's console has put the terminal into raw mode, as it does before
 // it reads: text typed earlier would meet the terminal's own line editing. False on time-out.
 bool WaitForRawTerminal(int master);
 
@@ -45,9 +46,6 @@ std::optional<ImageLayout> ReadImageLayout(const std::string& path);
 
 // "file:line" of an image offset by the cross toolchain's addr2line; "" without the tool.
 std::string SourceLineOf(const std::string& image, std::uint32_t offset);
-// The source lines up to and with the one named "path:number" (a " (discriminator ...)" after
-// it is ignored).
-std::vector<std::string> LinesUpTo(const std::string& location);
 // The mnemonic of the first instruction at an image offset by the cross toolchain's objdump;
 // "" without the tool.
 std::string InstructionAt(const std::string& image, std::uint32_t offset);
