@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/support/run_program.h"
+#include "tests/support/child_process.h"
 #include "tests/support/table_model.h"
 
 namespace randtable::e2e {

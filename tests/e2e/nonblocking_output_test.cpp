@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
-#include "tests/support/run_program.h"
+#include "tests/support/child_process.h"
 
 namespace randtable::e2e {
 namespace {
@@ -23,11 +24,17 @@ std::string RunOnFullNonBlockingPipe(const std::string& answers, int delayMs, in
   EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
   EXPECT_GT(fcntl(out[1], F_SETPIPE_SZ, 4096), 0);
   EXPECT_EQ(fcntl(out[1], F_SETFL, O_NONBLOCK), 0);
+  // The binary, behind the emulator of a cross build.
+  std::vector<std::string> words = Emulator();
+  words.emplace_back(BinaryPath());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
-    execl(BinaryPath(), BinaryPath(), static_cast<char*>(nullptr));
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(in[0]);
