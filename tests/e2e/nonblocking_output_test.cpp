@@ -28,6 +28,7 @@ std::string RunOnFullNonBlockingPipe(const std::string& answers, int delayMs, in
   std::vector<std::string> words = Emulator();
   words.emplace_back(BinaryPath());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const pid_t child = fork();
