@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ! dpkg --print-foreign-architectures | grep -x i386 >/dev/null; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "randtable: wine32 needs the i386 architecture; run: sudo dpkg --add-architecture i386" >&2
     exit 1
