@@ -75,23 +75,7 @@ resolve() {
   $prefix-addr2line -e "$debug" "$(printf '0x%x' $((0x$base + 0x$1)))" |
     sed 's/ (discriminator [0-9]*)$//'
 }
-location=$(resolve "$error")
-echo "$prefix-addr2line -e randtable.exe.debug (0x$base + 0x$error): $location"
-case "$location" in
-  */program/dialogue.cpp:*) ;;
-  *) fail "the error address resolves to '$location', not program/dialogue.cpp" ;;
-esac
-number=${location##*:}
-checked=$(sed -n "${number}p" "$source_dir/program/dialogue.cpp")
-before=$(sed -n "$((number - 1))p" "$source_dir/program/dialogue.cpp")
-case "$checked $before" in
-  *IO_CHECK*ReadInteger*) ;;
-  *) fail "line $number of program/dialogue.cpp is '$checked', after '$before'" ;;
-esac
-entry_location=$(resolve "$entry")
-echo "$prefix-addr2line -e randtable.exe.debug (0x$base + 0x$entry): $entry_location"
-case "$entry_location" in
-  */program/main.cpp:*) ;;
-  *) fail "the stack address resolves to '$entry_location', not program/main.cpp" ;;
-esac
+. "$(dirname "$0")/resolved_report.sh"
+check_resolved_report "$error" "$entry" "$source_dir" \
+  "$prefix-addr2line -e randtable.exe.debug (0x$base + offset), offset"
 echo "check_windows_zip: $name.zip unpacks, runs and resolves its report"
