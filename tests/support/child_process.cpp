@@ -300,8 +300,13 @@ class ChildRunner {
   void OpenOutput() {
     switch (launch_.sink) {
       case Sink::Pipe:
+      case Sink::NonBlockingPipe:
         MakePipe(outputRead_, childOutput_);
         SetNonBlocking(outputRead_);
+        if (launch_.sink == Sink::NonBlockingPipe) {
+          Check(fcntl(childOutput_, F_SETPIPE_SZ, 4096) > 0, "fcntl F_SETPIPE_SZ");
+          SetNonBlocking(childOutput_);
+        }
         break;
       case Sink::File:
         outputFile_ = ScratchFile();
@@ -355,15 +360,22 @@ class ChildRunner {
       end_.killed = true;
     }
     if (inputWrite_ >= 0) Feed();
+    const auto readingFrom = start_ + std::chrono::milliseconds(launch_.readOutputAfterMs);
+    const bool reading = outputRead_ >= 0 && now >= readingFrom;
     std::vector<pollfd> watch;
     if (inputWrite_ >= 0 && fed_ < feedUpTo_) watch.push_back({inputWrite_, POLLOUT, 0});
-    if (outputRead_ >= 0) watch.push_back({outputRead_, POLLIN, 0});
+    if (reading) watch.push_back({outputRead_, POLLIN, 0});
     if (errorRead_ >= 0) watch.push_back({errorRead_, POLLIN, 0});
     // Until the held-back input is due, look again soon whether the program waits for it.
-    const int wait = inputWrite_ >= 0 && !sampled_ && fed_ == feedUpTo_ ? 5 : 1000;
+    int wait = inputWrite_ >= 0 && !sampled_ && fed_ == feedUpTo_ ? 5 : 1000;
+    if (outputRead_ >= 0 && !reading) {
+      const auto untilReading =
+          std::chrono::duration_cast<std::chrono::milliseconds>(readingFrom - now).count();
+      wait = std::min(wait, static_cast<int>(untilReading) + 1);
+    }
     if (poll(watch.data(), watch.size(), wait) < 0 && errno != EINTR) Check(false, "poll");
     if (inputWrite_ >= 0) Feed();
-    if (outputRead_ >= 0) {
+    if (reading) {
       const bool open = Drain(outputRead_, end_.output);
       if (!open || end_.output.size() >= launch_.readOutputUpTo) {
         if (end_.output.size() > launch_.readOutputUpTo) end_.output.resize(launch_.readOutputUpTo);
@@ -435,20 +447,32 @@ std::uint32_t BootTicks() {
                                     static_cast<std::uint64_t>(now.tv_nsec) / 1000000U);
 }
 
-std::string ScratchPath(const std::string& name) {
+namespace {
+
+// This test process's scratch folder, made at the first use.
+const std::string& ScratchFolder() {
   static const std::string folder = [] {
     char pattern[] = "/tmp/randtable-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    Check(made != nullptr, "mkdtemp");
-    static std::string removed;
-    removed = made;
+    Check(mkdtemp(pattern) != nullptr, "mkdtemp");
+    return std::string(pattern);
+  }();
+  return folder;
+}
+
+}  // namespace
+
+std::string ScratchPath(const std::string& name) {
+  // Made before the handler that removes it is registered, the folder outlives the handler.
+  static const bool removedAtExit = [] {
+    ScratchFolder();
     std::atexit([] {
       std::error_code ignored;
-      std::filesystem::remove_all(removed, ignored);
+      std::filesystem::remove_all(ScratchFolder(), ignored);
     });
-    return std::string(made);
+    return true;
   }();
-  return folder + "/" + name;
+  (void)removedAtExit;
+  return ScratchFolder() + "/" + name;
 }
 
 Outcome RunProgram(const Launch& launch) {
@@ -510,8 +534,8 @@ Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse, const Laun
         "pseudo-terminal");
   SetNonBlocking(terminal.master);
 
-  // The child opens the terminal after it has started its own session, which makes it the
-  // session's controlling terminal, as a login would.
+  // The child starts a session of its own and then opens the terminal, which so becomes its
+  // controlling terminal: the program runs as it does when started from an interactive shell.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, slave, O_RDWR, 0);

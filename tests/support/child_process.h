@@ -21,7 +21,9 @@ const char* BinaryPath();
 const std::vector<std::string>& Emulator();
 
 enum class Source { Pipe, NonBlockingPipe, File, Closed, Directory };
-enum class Sink { Pipe, File, DevNull, DevFull, Closed };
+// NonBlockingPipe: a pipe of one page that is non-blocking on the program's side, as a parent
+// that shares its pipe with other processes may leave it.
+enum class Sink { Pipe, NonBlockingPipe, File, DevNull, DevFull, Closed };
 
 struct Launch {
   std::string input;
@@ -39,6 +41,9 @@ struct Launch {
   std::size_t holdBack = 0;
   // Pipe output only: the reading end is closed once this many bytes have arrived.
   std::size_t readOutputUpTo = static_cast<std::size_t>(-1);
+  // Pipe output only: nothing is read from the pipe before this many milliseconds have passed,
+  // so that a small pipe fills.
+  int readOutputAfterMs = 0;
   // The process is killed after this long; `killed` then tells.
   int timeLimitMs = 120000;
 };
