@@ -12,17 +12,21 @@ namespace randtable {
 
 class FakeConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fake::Reset();
-    InOutRes = 0;
-    Errno = 0;
-  }
+  void SetUp() override { StartFresh(); }
   void TearDown() override { InOutRes = 0; }
 
   // The test's channel, bound to the handle as the start-up binds a standard channel.
   TextChannel& BindChannel(std::int32_t mode, Handle handle) {
     OpenStdIO(channel, mode, handle);
     return channel;
+  }
+
+  // The fresh state every case starts from; a test that runs many cases in a loop takes it anew
+  // for each.
+  static void StartFresh() {
+    fake::Reset();
+    InOutRes = 0;
+    Errno = 0;
   }
 
   TextChannel channel{};

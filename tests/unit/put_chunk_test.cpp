@@ -35,8 +35,9 @@ struct ByteModel {
 
 class PutChunkTest : public FakeConsoleTest {
  protected:
-  // A file channel holding `pos` bytes, the model holding the same.
+  // From fresh state, a file channel holding `pos` bytes, the model holding the same.
   TextChannel& Prefilled(std::int32_t pos) {
+    StartFresh();
     TextChannel& f = BindChannel(ModeOutput, Out);
     model = ByteModel{};
     std::string before;
@@ -65,7 +66,6 @@ TEST_F(PutChunkTest, EveryPositionAndLengthMatchesTheByteModel) {
   for (std::int32_t pos = 0; pos < TextBufferSize; ++pos) {
     for (std::int32_t length = 1; length <= TextBufferSpare; ++length) {
       SCOPED_TRACE(testing::Message() << "bufPos " << pos << ", length " << length);
-      fake::Reset();
       TextChannel& f = Prefilled(pos);
       PutChunk<TextBufferSpare>(f, Chunk.data(), length);
       model.Put(Chunk.substr(0, static_cast<std::size_t>(length)));
@@ -99,7 +99,6 @@ TEST_F(PutChunkTest, FieldsOfEveryWidthAtEveryPositionMatchTheByteModel) {
   for (std::int32_t pos = 0; pos < TextBufferSize; ++pos) {
     for (std::int32_t width = 1; width <= 16; ++width) {
       SCOPED_TRACE(testing::Message() << "bufPos " << pos << ", width " << width);
-      fake::Reset();
       TextChannel& f = Prefilled(pos);
       WriteText(width, f, "xy");
       WriteInteger(width, f, -4071);
@@ -122,7 +121,6 @@ TEST_F(PutChunkTest, LongTextsAndBlankRunsCrossSeveralBlocks) {
   };
   for (const Case c : {Case{0, 600}, Case{255, 257}, Case{100, 512}, Case{17, 16}, Case{0, 0}}) {
     SCOPED_TRACE(testing::Message() << "bufPos " << c.pos << ", count " << c.count);
-    fake::Reset();
     TextChannel& f = Prefilled(c.pos);
     std::string text;
     for (std::int32_t k = 0; k < c.count; ++k) text += static_cast<char>('a' + k % 23);

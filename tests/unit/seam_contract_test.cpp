@@ -20,27 +20,31 @@ constexpr Handle In = 0;
 
 using SeamContractTest = FakeConsoleTest;
 
-TEST_F(SeamContractTest, AWriteThatStopsShortIsAFailureWithTheCountWritten) {
-  struct Case {
-    std::int32_t shortBy;
-    std::int32_t written;
-  };
-  for (const Case c : {Case{1, 9}, Case{9, 1}, Case{10, 0}, Case{300, 0}}) {
-    SCOPED_TRACE(testing::Message() << "short by " << c.shortBy);
-    SetUp();
-    fake::At(Out).shortBy = c.shortBy;
-    std::int32_t written = -1;
-    EXPECT_FALSE(platform::SysWrite(Out, "0123456789", 10, written));
-    EXPECT_EQ(written, c.written);
-    // The channel drops the buffer and reports 101, not the system's code.
-    TextChannel& f = BindChannel(ModeOutput, Out);
-    WriteText(0, f, "0123456789");
-    Flush(f);
-    EXPECT_EQ(InOutRes, 101);
-    EXPECT_EQ(Errno, 0U);
-    EXPECT_EQ(f.bufPos, 0);
-  }
+struct ShortWrite {
+  std::int32_t shortBy;
+  std::int32_t written;  // what the write took before it failed
+};
+void PrintTo(const ShortWrite& w, std::ostream* out) { *out << "short by " << w.shortBy; }
+
+class ShortWriteTest : public FakeConsoleTest, public ::testing::WithParamInterface<ShortWrite> {};
+
+TEST_P(ShortWriteTest, AWriteThatStopsShortIsAFailureWithTheCountWritten) {
+  fake::At(Out).shortBy = GetParam().shortBy;
+  std::int32_t written = -1;
+  EXPECT_FALSE(platform::SysWrite(Out, "0123456789", 10, written));
+  EXPECT_EQ(written, GetParam().written);
+  // The channel drops the buffer and reports 101, not the system's code.
+  TextChannel& f = BindChannel(ModeOutput, Out);
+  WriteText(0, f, "0123456789");
+  Flush(f);
+  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(Errno, 0U);
+  EXPECT_EQ(f.bufPos, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShortBy, ShortWriteTest,
+                         ::testing::Values(ShortWrite{1, 9}, ShortWrite{9, 1}, ShortWrite{10, 0},
+                                           ShortWrite{300, 0}));
 
 TEST_F(SeamContractTest, AWholeWriteSucceedsWithEveryByte) {
   std::int32_t written = -1;
