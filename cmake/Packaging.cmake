@@ -46,6 +46,13 @@ if(WIN32)
     set(RANDTABLE_DEBUG_FILE \"\${CMAKE_INSTALL_PREFIX}/randtable.exe.debug\")
     set(RANDTABLE_OBJCOPY \"${CMAKE_OBJCOPY}\")
     include(\"${RANDTABLE_DEBUG_INFO_SCRIPT}\")" COMPONENT runtime)
+  # The zip: `cmake --build BUILD --target package_zip`.
+  add_custom_target(package_zip
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+      -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/MakeWindowsZip.cmake
+    DEPENDS randtable
+    COMMENT "randtable-${PROJECT_VERSION}-win32.zip"
+    VERBATIM)
 else()
   install(TARGETS randtable RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
   # A stripping install (`--strip`, and every package) also drops the compiler's .comment note.
@@ -97,13 +104,6 @@ else()
 endif()
 
 if(WIN32)
-  # The zip: `cmake --build BUILD --target package_zip`.
-  add_custom_target(package_zip
-    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-      -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/MakeWindowsZip.cmake
-    DEPENDS randtable
-    COMMENT "randtable-${PROJECT_VERSION}-win32.zip"
-    VERBATIM)
   return()
 endif()
 
