@@ -534,8 +534,8 @@ Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse, const Laun
         "pseudo-terminal");
   SetNonBlocking(terminal.master);
 
-  // The child starts a session of its own and then opens the terminal, which so becomes its
-  // controlling terminal: the program runs as it does when started from an interactive shell.
+  // The child leaves the test's controlling terminal (setsid) and then opens the pseudo-terminal,
+  // which so becomes its controlling terminal: the program runs as at an interactive shell.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, slave, O_RDWR, 0);
