@@ -1,7 +1,7 @@
 # The compile and link options of every target, in one place. randtable_options carries the
 # language standard, the warnings, position-independent executables and the sanitizers; the
 # program's own code links randtable_code_options as well, which turns exceptions and run-time
-# type information off. The root and the stand-alone test projects include this file once.
+# type information off. Included once, by the root CMakeLists.txt.
 include_guard(GLOBAL)
 
 option(RANDTABLE_WERROR "Treat compiler warnings as errors" OFF)

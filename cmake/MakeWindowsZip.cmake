@@ -8,14 +8,10 @@ set(name randtable-${VERSION}-win32)
 set(stage ${BUILD_DIR}/zip-stage)
 set(zip ${BUILD_DIR}/${name}.zip)
 
+include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
+randtable_date_from_commit(${SOURCE_DIR})
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  execute_process(COMMAND git -C "${SOURCE_DIR}" log -1 --format=%ct
-    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE result)
-  if(NOT result EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "not a git checkout: set SOURCE_DATE_EPOCH")
-  endif()
-else()
-  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+  message(FATAL_ERROR "not a git checkout: set SOURCE_DATE_EPOCH")
 endif()
 
 file(REMOVE_RECURSE ${stage})
@@ -40,7 +36,7 @@ if(NOT installed STREQUAL files)
   message(FATAL_ERROR "the install put ${installed} in the zip's folder, not ${files}")
 endif()
 
-execute_process(COMMAND touch -d @${epoch} ${stage}/${name} ${entries}
+execute_process(COMMAND touch -d @$ENV{SOURCE_DATE_EPOCH} ${stage}/${name} ${entries}
   WORKING_DIRECTORY ${stage} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "touch failed")

@@ -1,17 +1,11 @@
 # Read by cpack before it makes a package (CPACK_PROJECT_CONFIG_FILE).
 
-# Every archive entry is dated SOURCE_DATE_EPOCH. Unless the caller sets it, it is the time of
-# the commit that is built, so that two builds of one commit give the same bytes.
+# Every archive entry is dated SOURCE_DATE_EPOCH: the caller's, or the time of the commit.
+include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
+randtable_date_from_commit(${CPACK_RANDTABLE_SOURCE_DIR})
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  execute_process(COMMAND git -C "${CPACK_RANDTABLE_SOURCE_DIR}" log -1 --format=%ct
-    OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
-    RESULT_VARIABLE result)
-  if(result EQUAL 0 AND commit_time MATCHES "^[0-9]+$")
-    set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
-  else()
-    message(WARNING "not a git checkout and SOURCE_DATE_EPOCH is not set: the packages are "
-      "dated now and differ from build to build")
-  endif()
+  message(WARNING "not a git checkout and SOURCE_DATE_EPOCH is not set: the packages are "
+    "dated now and differ from build to build")
 endif()
 
 # A cross-built program depends on the C library of the version that its newest versioned
