@@ -9,14 +9,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null
 
-if ! dpkg --print-foreign-architectures | grep -x i386 >/dev/null; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "randtable: wine32 needs the i386 architecture; run: sudo dpkg --add-architecture i386" >&2
-    exit 1
-  fi
-  echo "== adding the i386 architecture"
-  dpkg --add-architecture i386
-fi
 bash scripts/ensure-packages.sh cmake g++ strace zip unzip g++-mingw-w64-i686 wine wine32:i386
 
 echo "== cross build: build/windows/randtable.exe and its zip"
