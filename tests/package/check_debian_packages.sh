@@ -19,6 +19,7 @@ fail() {
   echo "check_debian_packages: $*" >&2
   exit 1
 }
+. "$(dirname "$0")/resolved_report.sh"
 
 for tool in dpkg-deb dpkg-shlibdeps "$addr2line" "$readelf"; do
   command -v "$tool" >/dev/null 2>&1 ||
@@ -66,16 +67,12 @@ status=0
 # shellcheck disable=SC2086 # the emulator is words
 printf '3\nx\n' | ${RANDTABLE_EMULATOR:-} "$program" >"$scratch/output" || status=$?
 [ "$status" -eq 106 ] || fail "a malformed answer ended with $status, not 106"
-report=$(tr -d '\r' <"$scratch/output")
-error=$(echo "$report" | sed -n 's/.*Runtime error 106 at \$\([0-9A-F]\{8\}\)$/\1/p')
-entry=$(echo "$report" | sed -n '3s/^  \$\([0-9A-F]\{8\}\)$/\1/p')
-[ -n "$error" ] && [ -n "$entry" ] || fail "no report of error 106 in: $report"
+read_error_106_report "$scratch/output"
 
 # addr2line on the debug file names the check that raised it, and the entry code.
 resolve() {
   "$addr2line" -e "$debug_file" "0x$1" | sed 's/ (discriminator [0-9]*)$//'
 }
-. "$(dirname "$0")/resolved_report.sh"
 check_resolved_report "$error" "$entry" "$source_dir" \
   "addr2line -e usr/lib/debug/.build-id/${build_id%"$rest"}/$rest.debug"
 echo "check_debian_packages: the report resolves from randtable-dbgsym"

@@ -17,6 +17,7 @@ fail() {
   echo "check_windows_zip: $*" >&2
   exit 1
 }
+. "$(dirname "$0")/resolved_report.sh"
 for tool in wine unzip $prefix-addr2line $prefix-objdump; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
 done
@@ -63,10 +64,7 @@ printf 'How many integers?How many integers per line?Lower limit?Upper limit?   
 status=0
 printf '3\nx\n' | wine "$exe" >"$scratch/output" 2>>"$scratch/wine.log" || status=$?
 [ "$status" -eq 106 ] || fail "a malformed answer ended with $status, not 106"
-report=$(tr -d '\r' <"$scratch/output")
-error=$(echo "$report" | sed -n 's/.*Runtime error 106 at \$\([0-9A-F]\{8\}\)$/\1/p')
-entry=$(echo "$report" | sed -n '3s/^  \$\([0-9A-F]\{8\}\)$/\1/p')
-[ -n "$error" ] && [ -n "$entry" ] || fail "no report of error 106 in: $report"
+read_error_106_report "$scratch/output"
 
 # The report's addresses are offsets into the image: addr2line takes them above its base.
 base=$($prefix-objdump -p "$debug" | sed -n 's/^ImageBase[[:space:]]*\([0-9a-fA-F]*\)$/\1/p')
@@ -75,7 +73,6 @@ resolve() {
   $prefix-addr2line -e "$debug" "$(printf '0x%x' $((0x$base + 0x$1)))" |
     sed 's/ (discriminator [0-9]*)$//'
 }
-. "$(dirname "$0")/resolved_report.sh"
 check_resolved_report "$error" "$entry" "$source_dir" \
   "$prefix-addr2line -e randtable.exe.debug (0x$base + offset), offset"
 echo "check_windows_zip: $name.zip unpacks, runs and resolves its report"
