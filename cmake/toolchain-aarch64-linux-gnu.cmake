@@ -6,7 +6,10 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
 set(RANDTABLE_CROSS_PREFIX aarch64-linux-gnu)
-find_program(CMAKE_CXX_COMPILER NAMES ${RANDTABLE_CROSS_PREFIX}-g++ REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${RANDTABLE_CROSS_PREFIX}-g++)
+if(NOT CMAKE_CXX_COMPILER)
+  message(FATAL_ERROR "randtable: the cross compiler is missing: apt-get install g++-aarch64-linux-gnu")
+endif()
 
 # The target's libraries, found by qemu through -L.
 set(RANDTABLE_CROSS_SYSROOT /usr/${RANDTABLE_CROSS_PREFIX})

@@ -21,7 +21,7 @@ constexpr char* DecimalDigits(std::uint32_t magnitude, char* end) {
 // order in which a little-endian store lays the bytes out. Bytes past the text are 0.
 using FieldWord = std::uint64_t;
 
-inline constexpr std::int32_t FieldWordSize = 8;
+inline constexpr std::int32_t FieldWordSize = sizeof(FieldWord);
 
 constexpr FieldWord FieldWordOf(const char* text, std::int32_t length) {
   FieldWord word = 0;

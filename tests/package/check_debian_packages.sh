@@ -54,11 +54,13 @@ if echo "$sections" | grep -Eq ' \.(symtab|debug_[a-z]+|comment) '; then
 fi
 build_id=$(LC_ALL=C "$readelf" -n "$program" | sed -n 's/^ *Build ID: *\([0-9a-f]*\)$/\1/p')
 [ -n "$build_id" ] || fail "usr/bin/randtable has no build id"
+# usr/lib/debug/.build-id/NN/REST.debug for the build id NNREST.
 rest=${build_id#??}
-debug_file=$root/usr/lib/debug/.build-id/${build_id%"$rest"}/$rest.debug
-[ -f "$debug_file" ] || fail "randtable-dbgsym lacks usr/lib/debug/.build-id/${build_id%"$rest"}/$rest.debug"
+debug_path=usr/lib/debug/.build-id/${build_id%"$rest"}/$rest.debug
+debug_file=$root/$debug_path
+[ -f "$debug_file" ] || fail "randtable-dbgsym lacks $debug_path"
 debug_files=$(dpkg-deb -c "$dbgsym" | awk '$1 !~ /^d/ { print $NF }')
-[ "$debug_files" = "./usr/lib/debug/.build-id/${build_id%"$rest"}/$rest.debug
+[ "$debug_files" = "./$debug_path
 ./usr/share/doc/randtable-dbgsym/changelog.gz
 ./usr/share/doc/randtable-dbgsym/copyright" ] || fail "randtable-dbgsym holds: $debug_files"
 
@@ -73,6 +75,5 @@ read_error_106_report "$scratch/output"
 resolve() {
   "$addr2line" -e "$debug_file" "0x$1" | sed 's/ (discriminator [0-9]*)$//'
 }
-check_resolved_report "$error" "$entry" "$source_dir" \
-  "addr2line -e usr/lib/debug/.build-id/${build_id%"$rest"}/$rest.debug"
+check_resolved_report "$error" "$entry" "$source_dir" "addr2line -e $debug_path"
 echo "check_debian_packages: the report resolves from randtable-dbgsym"
