@@ -26,6 +26,26 @@ if(NOT WIN32)
   target_compile_options(randtable_options INTERFACE -fPIE)
   target_link_options(randtable_options INTERFACE -pie)
 endif()
+# Hardening as Debian builds its packages (dpkg-buildflags with hardening=+all), with the stack
+# clash protection and the processor's branch protection of its later releases: in every
+# optimised build, the shipped program and the one the tests run. Not in the sanitizer, coverage
+# and fuzz builds, whose instrumentation checks memory itself; fortified functions need the
+# optimiser, so a Debug build goes without them.
+if(NOT WIN32 AND NOT RANDTABLE_SANITIZE AND NOT RANDTABLE_COVERAGE AND NOT RANDTABLE_FUZZ)
+  target_compile_options(randtable_options INTERFACE
+    -fstack-protector-strong -fstack-clash-protection)
+  target_compile_definitions(randtable_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
+    target_compile_options(randtable_options INTERFACE -fcf-protection)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    target_compile_options(randtable_options INTERFACE -mbranch-protection=standard)
+  endif()
+  target_link_options(randtable_options INTERFACE -Wl,-z,relro,-z,now)
+endif()
+if(WIN32)
+  # Address-space randomisation and no execution of data, as the system loader applies them.
+  target_link_options(randtable_options INTERFACE -Wl,--dynamicbase,--nxcompat)
+endif()
 if(RANDTABLE_REPRODUCIBLE)
   # The released builds: the same commit gives the same bytes in any folder. Source paths in the
   # debug information and in __FILE__ become relative to the source folder, and the build folder,

@@ -126,15 +126,14 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RANDTABLE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
-# The architecture of the binary, not of the build machine, for a cross build.
+# The architecture of the binary, not of the build machine: a cross build's toolchain names it
+# (cmake/toolchain-linux.cmake); a native build's is dpkg's own.
 if(CMAKE_CROSSCOMPILING)
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64)$")
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
-  else()
-    message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+  if(NOT RANDTABLE_DEBIAN_ARCH)
+    message(FATAL_ERROR "the toolchain names no Debian architecture (RANDTABLE_DEBIAN_ARCH) for "
+      "${CMAKE_SYSTEM_PROCESSOR}: cross-build with cmake/toolchain-linux.cmake")
   endif()
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${RANDTABLE_DEBIAN_ARCH})
 endif()
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME randtable)

@@ -2,6 +2,7 @@
 // the fields of values up to 99999 are put together.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,11 +18,25 @@ constexpr char* DecimalDigits(std::uint32_t magnitude, char* end) {
   return end;
 }
 
-// A text of at most 8 bytes held in a 64-bit word, byte k of the text in bits 8k to 8k+7: the
-// order in which a little-endian store lays the bytes out. Bytes past the text are 0.
+// A text of at most 8 bytes held in a 64-bit word, byte k of the text in bits 8k to 8k+7, whatever
+// the processor's byte order (StoredFieldWord gives the word to store). Bytes past the text are 0.
 using FieldWord = std::uint64_t;
 
 inline constexpr std::int32_t FieldWordSize = sizeof(FieldWord);
+
+static_assert(std::endian::native == std::endian::little ||
+                  std::endian::native == std::endian::big,
+              "a field word is stored in one of the two byte orders");
+
+// The field word in the byte order of a store: byte k of the text at the k-th address. A
+// little-endian store lays the word out so already; a big-endian one gets it byte-swapped.
+constexpr FieldWord StoredFieldWord(FieldWord word) {
+  if constexpr (std::endian::native == std::endian::big) {
+    return __builtin_bswap64(word);
+  } else {
+    return word;
+  }
+}
 
 constexpr FieldWord FieldWordOf(const char* text, std::int32_t length) {
   FieldWord word = 0;

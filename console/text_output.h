@@ -1,7 +1,6 @@
 // Writing texts and integers to a text channel, and when the written bytes reach the handle.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -71,8 +70,6 @@ inline void WriteLineEnd(TextChannel& f) {
 
 namespace text_output_detail {
 
-static_assert(std::endian::native == std::endian::little, "field words are stored little-endian");
-
 // The decimal text of a magnitude, with a minus sign before it when `signMask` is -1 (0 for
 // none), written as WriteText writes it. A field of at most 8 bytes of a value below 100000 goes
 // in as one chunk; any other takes the road of WriteText.
@@ -81,7 +78,7 @@ inline void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magni
   if (width <= FieldWordSize && magnitude < FieldWordLimit) {
     if (!CanWrite(f)) return;
     std::int32_t length = 0;
-    const FieldWord field = DecimalFieldWord(width, magnitude, signMask, length);
+    const FieldWord field = StoredFieldWord(DecimalFieldWord(width, magnitude, signMask, length));
     PutChunk<FieldWordSize>(f, &field, length);
     return;
   }
