@@ -50,6 +50,8 @@ if(NOT CMAKE_CXX_COMPILER)
   message(FATAL_ERROR
     "randtable: the cross compiler is missing: apt-get install g++-${RANDTABLE_TARGET}")
 endif()
+# GoogleTest's project enables C as well; g++-TRIPLET brings gcc-TRIPLET.
+find_program(CMAKE_C_COMPILER NAMES ${RANDTABLE_TARGET}-gcc)
 
 set(RANDTABLE_CROSS_SYSROOT /usr/${RANDTABLE_TARGET})
 # An x86-64 machine runs i386 programs itself; qemu-i386 hangs in a forked child of a test.

@@ -1,7 +1,8 @@
 # Installs the build into a scratch prefix and checks what lands there: the program, which runs,
 # and the manual page, unchanged.
 #   cmake -DBUILD_DIR=... -DCONFIG=... -DPREFIX=... -DBINDIR=bin -DMANDIR=share/man
-#         -DMAN_PAGE=.../man/randtable.1 -P check_install.cmake
+#         -DMAN_PAGE=.../man/randtable.1 [-DEMULATOR="qemu-... -L ..."] -P check_install.cmake
+# EMULATOR, blank-separated words, runs the installed program of a cross build.
 file(REMOVE_RECURSE "${PREFIX}")
 set(config_args)
 if(CONFIG)
@@ -30,7 +31,8 @@ endif()
 # The installed program on a piped dialogue: five 7s, two per line. The output is compared as
 # bytes, through a file: execute_process would drop the CR of each line end.
 file(WRITE "${PREFIX}/answers" "5\n2\n7\n7\n")
-execute_process(COMMAND "${program}" INPUT_FILE "${PREFIX}/answers"
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
+execute_process(COMMAND ${emulator} "${program}" INPUT_FILE "${PREFIX}/answers"
   OUTPUT_FILE "${PREFIX}/output" RESULT_VARIABLE result)
 file(READ "${PREFIX}/output" output HEX)
 string(HEX

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -70,10 +71,23 @@ std::vector<Example> ExamplesOf(const std::string& kind) {
   return examples;
 }
 
-// The folder of the program under test, to put first on PATH.
+// The folder to put first on PATH: the program's own or, where the build's programs run behind
+// an emulator, a scratch folder whose `randtable` runs the program so.
 std::string ProgramFolder() {
   const std::string path = BinaryPath();
-  return path.substr(0, path.rfind('/'));
+  if (Emulator().empty()) return path.substr(0, path.rfind('/'));
+  static const std::string folder = [&path] {
+    const std::string bin = ScratchPath("bin");
+    std::filesystem::create_directory(bin);
+    std::ofstream script(bin + "/randtable");
+    script << "#!/bin/sh\nexec";
+    for (const std::string& word : Emulator()) script << " '" << word << "'";
+    script << " '" << path << "' \"$@\"\n";
+    script.close();
+    std::filesystem::permissions(bin + "/randtable", std::filesystem::perms::owner_all);
+    return bin;
+  }();
+  return folder;
 }
 
 // A shell script that runs `command` with the program on PATH and no standard input.

@@ -152,15 +152,27 @@ WaitingCall CallWaitedIn(pid_t pid) {
 }
 
 // True while the process waits for its standard input: in a read of descriptor 0, or, where the
-// input is non-blocking, in a poll of one descriptor.
-bool WaitsForInput(pid_t pid) {
+// input is non-blocking, in a poll of one descriptor. Under an emulator the numbers in
+// /proc/PID/syscall are those of the machine's own system calls, which the emulator makes for the
+// program, not this binary's: there the kernel's name of the wait (/proc/PID/wchan) tells a
+// pipe's read from a poll, and the arguments, which the emulator passes on, tell the rest.
+bool WaitsForInput(pid_t pid, bool emulated) {
   const WaitingCall call = CallWaitedIn(pid);
-  if (call.number == SYS_read) return call.first == 0;
-  bool polls = call.number == SYS_ppoll;
+  if (call.number < 0) return false;
+  bool reads = false;
+  bool polls = false;
+  if (emulated) {
+    const std::string wait = ProcFile(pid, "wchan");
+    reads = wait.find("pipe_read") != std::string::npos;
+    polls = wait.find("poll") != std::string::npos;
+  } else {
+    reads = call.number == SYS_read;
+    polls = call.number == SYS_ppoll;
 #ifdef SYS_poll
-  polls = polls || call.number == SYS_poll;
+    polls = polls || call.number == SYS_poll;
 #endif
-  return polls && call.second == 1;
+  }
+  return (reads && call.first == 0) || (polls && call.second == 1);
 }
 
 // Bytes written to a pipe and not yet read from it.
@@ -400,7 +412,8 @@ class ChildRunner {
         break;
       }
     }
-    if (!sampled_ && fed_ == feedUpTo_ && PipeBacklog(inputWrite_) == 0 && WaitsForInput(child_)) {
+    if (!sampled_ && fed_ == feedUpTo_ && PipeBacklog(inputWrite_) == 0 &&
+        WaitsForInput(child_, launch_.emulated && !Emulator().empty())) {
       // The program has taken every byte so far and waits for more: it holds at most one buffer
       // of the input now.
       end_.peakKilobytes = PeakResidentKilobytes(child_);
