@@ -10,8 +10,13 @@
 # set, so that one commit always gives the same bytes.
 include(GNUInstallDirs)
 
-set(RANDTABLE_MAINTAINER "randtable developers <randtable@example.org>"
-  CACHE STRING "The package maintainer, as \"Name <address>\"")
+# The package maintainer: the environment's RANDTABLE_MAINTAINER (scripts/release.sh
+# --maintainer sets it), or else a placeholder.
+set(maintainer "randtable developers <randtable@example.org>")
+if(NOT "$ENV{RANDTABLE_MAINTAINER}" STREQUAL "")
+  set(maintainer "$ENV{RANDTABLE_MAINTAINER}")
+endif()
+set(RANDTABLE_MAINTAINER "${maintainer}" CACHE STRING "The package maintainer, as \"Name <address>\"")
 
 set(RANDTABLE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(RANDTABLE_STAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
