@@ -3,12 +3,15 @@
 # lengths, the second under another umask and time zone, and checks that every artefact is byte
 # for byte the same (cmp); where one differs, diffoscope shows why. The releases are left in
 # build/repro/*/randtable/build/dist.
+#   scripts/ci-reproducible.sh [TRIPLET...]
+# The GNU triplets name the cross-compiled architectures to release; without any, every one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null
 
 bash scripts/ensure-packages.sh git diffoscope-minimal
 
+targets="$*"
 sides=(build/repro/first build/repro/second-release-folder)
 # release SIDE UMASK TZ: a fresh clone of HEAD in SIDE/randtable, released there.
 release() {
@@ -21,7 +24,8 @@ release() {
     git clone -q --no-hardlinks "$PWD" "$side/randtable"
     git -C "$side/randtable" checkout -q "$(git rev-parse HEAD)"
     echo "== release in $side/randtable (umask $2, TZ=$3)"
-    bash "$side/randtable/scripts/release.sh" >"$side/release.log" 2>&1 ||
+    bash "$side/randtable/scripts/release.sh" ${targets:+--targets "$targets"} \
+      >"$side/release.log" 2>&1 ||
       { tail -n 50 "$side/release.log" >&2; echo "the release in $side failed" >&2; exit 1; }
   )
 }

@@ -52,6 +52,11 @@ if $prefix-objdump -h "$exe" | grep -q '\.debug_'; then
   fail "randtable.exe is not stripped"
 fi
 $prefix-objdump -h "$debug" | grep -q '\.debug_line' || fail "randtable.exe.debug has no line table"
+# Marked for address-space randomisation and data execution prevention.
+characteristics=$($prefix-objdump -p "$exe")
+for flag in DYNAMIC_BASE NX_COMPAT; do
+  echo "$characteristics" | grep -qw "$flag" || fail "randtable.exe is not marked $flag"
+done
 
 # A piped dialogue: five 7s, two per line.
 status=0
