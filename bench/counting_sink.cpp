@@ -31,13 +31,12 @@ bool SysRead(Handle /*handle*/, void* /*buffer*/, std::int32_t /*capacity*/, std
   return true;
 }
 
-bool SysWrite(Handle /*handle*/, const void* /*bytes*/, std::int32_t count, std::int32_t& written) {
+std::int32_t SysWrite(Handle /*handle*/, const void* /*bytes*/, std::int32_t count) {
   bench::SinkCounts& c = bench::counts;
   ++c.writes;
   c.bytes += count;
   if (count > c.largestWrite) c.largestWrite = count;
-  written = count;
-  return true;
+  return count;
 }
 
 void SysClose(Handle /*handle*/) {}

@@ -13,8 +13,8 @@ constexpr std::uint32_t BrokenPipe = 109;
 bool Do_IsDevice(Handle handle) { return platform::SysIsCharDevice(handle); }
 
 std::int32_t Do_Write(Handle handle, const void* bytes, std::int32_t count) {
-  std::int32_t written = 0;
-  if (!platform::SysWrite(handle, bytes, count, written)) {
+  const std::int32_t written = platform::SysWrite(handle, bytes, count);
+  if (written != count) {
     Errno = platform::SysLastError();
     Errno2InOutRes();
   }

@@ -31,11 +31,12 @@ bool SysIsCharDevice(Handle handle);
 // `count` 0; SysLastError() then tells why.
 bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count);
 
-// One system write of all `count` bytes: returns true only when every byte is written. A system
-// call that takes fewer is followed by another for the rest; when the system fails, or takes
-// nothing, it returns false, SysLastError() tells why, and `written` gets the number written
-// before that.
-bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t& written);
+// One system write of all `count` bytes; returns the number written, which is `count` exactly when
+// every byte is written. A system call that takes fewer is followed by another for the rest; when
+// the system fails, or takes nothing, it returns the number written before that and SysLastError()
+// tells why. (The count comes back as the result, not through a reference: the write-out of every
+// buffer passes here, and a local whose address escapes costs each caller a stack guard.)
+std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count);
 
 // Releases a handle.
 void SysClose(Handle handle);

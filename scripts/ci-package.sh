@@ -2,12 +2,12 @@
 # Builds the Debian packages in build/package (the package preset: the release build and
 # `cpack -G DEB`, which makes randtable and randtable-dbgsym) and checks them: the metadata that
 # `dpkg-deb -I` shows, the files they hold, the packaged program, unpacked with `dpkg -x` into a
-# scratch root, on a piped dialogue, its report resolved from randtable-dbgsym, and lintian,
-# which must find no error and no warning.
+# scratch root, on a piped dialogue, its report resolved from randtable-dbgsym, lintian, which
+# must find no error, no warning and no hardening tag, and hardening-check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh cmake g++ dpkg-dev gzip groff-base binutils lintian
+bash scripts/ensure-packages.sh cmake g++ dpkg-dev gzip groff-base binutils lintian devscripts
 
 fail() {
   echo "ci-package: $*" >&2
@@ -76,5 +76,8 @@ sh tests/package/check_debian_packages.sh "$PWD" "$PWD/build/package" "$deb" "$d
 
 echo "== lintian"
 bash scripts/lintian-check.sh "$deb" "$dbgsym"
+
+echo "== hardening-check"
+bash scripts/hardening-check.sh "$deb"
 
 echo "ci-package: $deb and $dbgsym are well-formed"

@@ -59,10 +59,10 @@ bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& c
   return false;
 }
 
-bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t& written) {
+std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
   const int fd = static_cast<int>(handle);
   const auto* next = static_cast<const char*>(bytes);
-  written = 0;
+  std::int32_t written = 0;
   while (written < count) {
     const ssize_t put = write(fd, next + written, static_cast<size_t>(count - written));
     if (put > 0) {
@@ -71,10 +71,10 @@ bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t
       continue;
     } else {
       lastError = put < 0 ? TranslateErrno(errno) : TranslateErrno(EIO);
-      return false;
+      break;
     }
   }
-  return true;
+  return written;
 }
 
 void SysClose(Handle handle) { close(static_cast<int>(handle)); }

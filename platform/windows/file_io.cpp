@@ -30,25 +30,24 @@ bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& c
   return true;
 }
 
-bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t& written) {
+std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
   const auto* next = static_cast<const char*>(bytes);
-  written = 0;
+  std::int32_t written = 0;
   while (written < count) {
     DWORD put = 0;
     if (WriteFile(AsSystemHandle(handle), next + written, static_cast<DWORD>(count - written), &put,
                   nullptr) == FALSE) {
       lastError = GetLastError();
-      written += static_cast<std::int32_t>(put);
-      return false;
+      return written + static_cast<std::int32_t>(put);
     }
     if (put == 0) {
       // A handle that takes nothing would be asked for ever.
       lastError = ERROR_WRITE_FAULT;
-      return false;
+      return written;
     }
     written += static_cast<std::int32_t>(put);
   }
-  return true;
+  return written;
 }
 
 void SysClose(Handle handle) { CloseHandle(AsSystemHandle(handle)); }

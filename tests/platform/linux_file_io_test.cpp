@@ -61,12 +61,10 @@ TEST(LinuxFileIo, AFillingNonBlockingPipeStillGetsEveryByte) {
       std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
   });
-  std::int32_t written = -1;
-  const bool done = SysWrite(static_cast<Handle>(p.Write()), sent.data(),
-                             static_cast<std::int32_t>(sent.size()), written);
+  const std::int32_t written =
+      SysWrite(static_cast<Handle>(p.Write()), sent.data(), static_cast<std::int32_t>(sent.size()));
   p.CloseWrite();
   reader.join();
-  EXPECT_TRUE(done);
   EXPECT_EQ(written, static_cast<std::int32_t>(sent.size()));
   EXPECT_EQ(received, sent);
 }
@@ -75,9 +73,7 @@ TEST(LinuxFileIo, AWriteWithNoReaderFails) {
   signal(SIGPIPE, SIG_IGN);
   Pipe p;
   p.CloseRead();
-  std::int32_t written = -1;
-  EXPECT_FALSE(SysWrite(static_cast<Handle>(p.Write()), "abc", 3, written));
-  EXPECT_EQ(written, 0);
+  EXPECT_EQ(SysWrite(static_cast<Handle>(p.Write()), "abc", 3), 0);
   EXPECT_EQ(SysLastError(), 31U);
 }
 

@@ -65,18 +65,16 @@ bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& c
   return true;
 }
 
-bool SysWrite(Handle handle, const void* bytes, std::int32_t count, std::int32_t& written) {
+std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
   fake::FakeHandle& state = fake::At(handle);
   state.writes.emplace_back(static_cast<const char*>(bytes), static_cast<std::size_t>(count));
   if (state.writeError != 0) {
     fake::lastError = state.writeError;
-    written = 0;
-    return false;
+    return 0;
   }
-  written = count - std::min(count, state.shortBy);
-  if (written == count) return true;
-  fake::lastError = fake::DiskFull;
-  return false;
+  const std::int32_t written = count - std::min(count, state.shortBy);
+  if (written != count) fake::lastError = fake::DiskFull;
+  return written;
 }
 
 void SysClose(Handle /*handle*/) {}

@@ -30,9 +30,7 @@ class ShortWriteTest : public FakeConsoleTest, public ::testing::WithParamInterf
 
 TEST_P(ShortWriteTest, AWriteThatStopsShortIsAFailureWithTheCountWritten) {
   fake::At(Out).shortBy = GetParam().shortBy;
-  std::int32_t written = -1;
-  EXPECT_FALSE(platform::SysWrite(Out, "0123456789", 10, written));
-  EXPECT_EQ(written, GetParam().written);
+  EXPECT_EQ(platform::SysWrite(Out, "0123456789", 10), GetParam().written);
   // The channel drops the buffer and reports 101, not the system's code.
   TextChannel& f = BindChannel(ModeOutput, Out);
   WriteText(0, f, "0123456789");
@@ -47,9 +45,7 @@ INSTANTIATE_TEST_SUITE_P(ShortBy, ShortWriteTest,
                                            ShortWrite{300, 0}));
 
 TEST_F(SeamContractTest, AWholeWriteSucceedsWithEveryByte) {
-  std::int32_t written = -1;
-  EXPECT_TRUE(platform::SysWrite(Out, "abc", 3, written));
-  EXPECT_EQ(written, 3);
+  EXPECT_EQ(platform::SysWrite(Out, "abc", 3), 3);
   EXPECT_EQ(Do_Write(Out, "de", 2), 2);
   EXPECT_EQ(InOutRes, 0);
   EXPECT_EQ(fake::At(Out).Written(), "abcde");
