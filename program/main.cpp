@@ -12,5 +12,6 @@ int main() {
   // The main routine's record links to none: the chain of frame records ends there.
   CurrentFrame = nullptr;
   ProgramRun();
+  // Never reached: ProgramRun ends the process. It keeps the call's return address in main.
   return 0;
 }
