@@ -12,6 +12,7 @@ int main() {
   // The main routine's record links to none: the chain of frame records ends there.
   CurrentFrame = nullptr;
   ProgramRun();
-  // Never reached: ProgramRun ends the process. It keeps the call's return address in main.
+  // Never reached, since ProgramRun ends the process; the statement keeps the return address of
+  // the call inside main.
   return 0;
 }
