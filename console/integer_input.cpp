@@ -10,7 +10,8 @@ constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t LF = 10;
 constexpr std::int32_t TokenCapacity = 255;
 
-// The one mode value besides ModeOutput that counts as "open for output" when reading.
+// The one mode value besides ModeOutput that counts as "open for output" when reading; no
+// channel of this program is ever in it.
 constexpr std::int32_t ModeAppendOutput = 0xD7B4;
 
 bool UsedUp(const TextChannel& f) { return f.bufPos >= f.bufEnd; }
@@ -46,10 +47,10 @@ bool CheckRead(TextChannel& f) {
       return true;
     case ModeOutput:
     case ModeAppendOutput:
-      InOutRes = 104;
+      InOutRes = NotOpenForInput;
       return false;
     default:
-      InOutRes = 103;
+      InOutRes = NotOpen;
       return false;
   }
 }
@@ -86,7 +87,7 @@ void ReadInteger(TextChannel& f, std::int32_t& destination) {
   if (token.length == 0) return;
   std::int32_t code = 0;
   destination = ValSigned(token, code);
-  if (code != 0) InOutRes = 106;
+  if (code != 0) InOutRes = InvalidNumber;
 }
 
 void ReadLineEnd(TextChannel& f) {

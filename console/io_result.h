@@ -5,12 +5,23 @@
 
 namespace randtable {
 
+// The I/O results that the console operations set themselves. A failed system read leaves a
+// system code instead (AccessDenied, the device errors, or the code as the system gave it).
+inline constexpr std::uint16_t WriteFailed = 101;       // a system write failed or was short
+inline constexpr std::uint16_t NotOpen = 103;           // the channel is not open
+inline constexpr std::uint16_t NotOpenForInput = 104;   // an output channel where input is needed
+inline constexpr std::uint16_t NotOpenForOutput = 105;  // an input channel where output is needed
+inline constexpr std::uint16_t InvalidNumber = 106;     // a malformed or out-of-range number
+inline constexpr std::uint16_t AccessDenied = 5;
+// The device and medium errors, write-protected to general failure, in the system's order.
+inline constexpr std::uint16_t FirstDeviceError = 150;
+
 // 0 on success, else the code of the first failure; operations that test it do nothing while it
-// is non-zero. 101 write failed, 103 channel not open, 104 not open for input, 105 not open for
-// output, 106 malformed number, or a system code of a failed read.
+// is non-zero.
 extern std::uint16_t InOutRes;
 
-// The system error code of the last failed system read or write.
+// The system error code of a failed system read or write, held only from the failed call until
+// Errno2InOutRes brings it into InOutRes and clears it: 0 between console operations.
 extern std::uint32_t Errno;
 
 // Brings Errno into InOutRes and clears Errno.

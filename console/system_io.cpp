@@ -3,12 +3,6 @@
 #include "console/io_result.h"
 
 namespace randtable {
-namespace {
-
-// The system's code for a read from a pipe whose writing end has been closed.
-constexpr std::uint32_t BrokenPipe = 109;
-
-}  // namespace
 
 bool Do_IsDevice(Handle handle) { return platform::SysIsCharDevice(handle); }
 
@@ -25,7 +19,7 @@ std::int32_t Do_Read(Handle handle, void* buffer, std::int32_t capacity) {
   std::int32_t count = 0;
   if (!platform::SysRead(handle, buffer, capacity, count)) {
     Errno = platform::SysLastError();
-    if (Errno == BrokenPipe) {
+    if (Errno == platform::SystemError::BrokenPipe) {
       Errno = 0;
     } else {
       Errno2InOutRes();

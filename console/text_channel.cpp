@@ -32,6 +32,8 @@ ShortString<3> LineEndOf(std::int32_t style) {
 }  // namespace
 
 void OpenStdIO(TextChannel& f, std::int32_t mode, Handle handle) {
+  // First the record of an unbound channel: every byte 0, no handle, closed, with its buffer size
+  // and line end. The binding then gives it the handle and the mode.
   f = TextChannel{};
   f.handle = UnusedHandle;
   f.mode = ModeClosed;
@@ -52,7 +54,8 @@ void SysInitStdIO() {
   StdInputHandle = platform::SysStdHandle(platform::StdHandleKind::Input);
   StdOutputHandle = platform::SysStdHandle(platform::StdHandleKind::Output);
   StdErrorHandle = platform::SysStdHandle(platform::StdHandleKind::Error);
-  // The binding of a console process; IsConsole is always true here.
+  // The binding of a console process, the only one there is: the entry code always sets
+  // IsConsole, so it is not tested.
   OpenStdIO(Input, ModeInput, StdInputHandle);
   OpenStdIO(Output, ModeOutput, StdOutputHandle);
   OpenStdIO(ErrOutput, ModeOutput, StdErrorHandle);
@@ -62,7 +65,7 @@ void SysInitStdIO() {
 
 void FileWriteFunc(TextChannel& f) {
   if (f.bufPos == 0) return;
-  if (Do_Write(f.handle, f.buffer, f.bufPos) != f.bufPos) InOutRes = 101;
+  if (Do_Write(f.handle, f.buffer, f.bufPos) != f.bufPos) InOutRes = WriteFailed;
   // Bytes that did not reach the handle are dropped: the channel stays usable.
   f.bufPos = 0;
 }

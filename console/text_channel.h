@@ -51,7 +51,8 @@ extern Handle StdInputHandle;
 extern Handle StdOutputHandle;
 extern Handle StdErrorHandle;
 
-// True when the process started as a console process; set by the entry code.
+// True when the process started as a console process; set by the entry code. Nothing tests it,
+// since the program always starts so.
 extern bool IsConsole;
 
 // Fetches the standard handles and binds the five standard channels.

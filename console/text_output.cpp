@@ -50,7 +50,9 @@ void WriteBlanks(TextChannel& f, std::int32_t count) {
   }
 }
 
-void SetNotOutputResult(const TextChannel& f) { InOutRes = f.mode == ModeInput ? 105 : 103; }
+void SetNotOutputResult(const TextChannel& f) {
+  InOutRes = f.mode == ModeInput ? NotOpenForOutput : NotOpen;
+}
 
 void WriteText(std::int32_t width, TextChannel& f, TextView text) {
   if (InOutRes != 0) return;

@@ -29,7 +29,7 @@ inline void WriteEnd(TextChannel& f) {
   if (f.flushFunc != nullptr) f.flushFunc(f);
 }
 
-// Writes the channel's line end (CR LF) and ends the statement.
+// Writes the channel's own line end and ends the statement.
 inline void WriteLineEnd(TextChannel& f);
 
 // Writes out an output channel's waiting bytes.
@@ -51,8 +51,8 @@ inline void PutChunk(TextChannel& f, const void* chunk, std::int32_t length) {
     WriteOutFullBuffer(f);
 }
 
-// Sets InOutRes to 105 (an input channel) or 103 (any other mode) and returns false when the
-// channel is not open for output.
+// CanWrite is true when the channel is open for output; else SetNotOutputResult sets InOutRes
+// to NotOpenForOutput (an input channel) or NotOpen (any other mode) and CanWrite is false.
 void SetNotOutputResult(const TextChannel& f);
 inline bool CanWrite(const TextChannel& f) {
   if (f.mode == ModeOutput) [[likely]]

@@ -41,16 +41,37 @@ std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count);
 // Releases a handle.
 void SysClose(Handle handle);
 
-// The system error code of the last failed SysRead or SysWrite, in the codes of the program's
-// home system (6 invalid handle, 5 access denied, 19 to 31 device errors, 112 disk full).
+// The system error codes that SysLastError() gives, numbered as Windows numbers them: the Windows
+// layer passes the system's own codes on, the Linux layer translates errno into these.
+namespace SystemError {
+inline constexpr std::uint32_t AccessDenied = 5;
+inline constexpr std::uint32_t InvalidHandle = 6;
+inline constexpr std::uint32_t WriteProtect = 19;    // the first of the device and medium errors
+inline constexpr std::uint32_t GeneralFailure = 31;  // the last of them
+inline constexpr std::uint32_t SharingViolation = 32;
+inline constexpr std::uint32_t BrokenPipe = 109;  // the writing end of the pipe has been closed
+inline constexpr std::uint32_t DiskFull = 112;
+inline constexpr std::uint32_t DirNotEmpty = 145;
+inline constexpr std::uint32_t AlreadyExists = 183;
+}  // namespace SystemError
+
+// The system error code of the last failed SysRead or SysWrite, one of SystemError's or another
+// code of the system's.
 std::uint32_t SysLastError();
 
 // The system's millisecond tick count, low 32 bits.
 std::uint32_t SysTickCount();
 
-// Called on a processor fault with a run-time error number (200 for an integer division by zero)
-// and the code address of the fault. It does not return.
-using FaultHandler = void (*)(std::int32_t errorNumber, CodeAddress address);
+// The kinds of processor fault that reach the fault handler.
+enum class FaultKind : std::uint8_t {
+  DivisionByZero,    // an integer division by zero
+  Overflow,          // an integer overflow
+  InvalidOperation,  // any other arithmetic fault
+  AccessViolation,   // a memory fault, caught only inside SysRunGuarded
+};
+
+// Called on a processor fault with its kind and its code address. It does not return.
+using FaultHandler = void (*)(FaultKind kind, CodeAddress address);
 
 // Registers the process-wide processor-fault handler; nullptr withdraws it.
 void SysSetFaultHandler(FaultHandler handler);

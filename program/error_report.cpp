@@ -69,22 +69,23 @@ void dump_stack(TextChannel& f, const FrameRecord* frame) {
   StackWalkRunning = false;
 }
 
-void WriteRuntimeErrorReport() {
+void WriteRuntimeErrorReport(TextChannel& f) {
   if (ErrorAddr == 0) return;
   // The walk may record a fault of its own: the first two lines name the error as raised.
   const std::uint16_t code = ErrorCode;
   const CodeAddress address = ErrorAddr;
   const FrameRecord* const base = ErrorBase;
-  WriteText(0, StdOut, "Runtime error ");
-  WriteUnsigned(0, StdOut, code);
-  WriteText(0, StdOut, " at $");
-  WriteText(0, StdOut, HexStr(ReportedAddress(address)));
-  WriteLineEnd(StdOut);
-  WriteText(0, StdOut, SysBackTraceStr(address));
-  WriteLineEnd(StdOut);
-  dump_stack(StdOut, base);
-  WriteText(0, StdOut, "");
-  WriteLineEnd(StdOut);
+  WriteText(0, f, "Runtime error ");
+  WriteUnsigned(0, f, code);
+  WriteText(0, f, " at $");
+  WriteText(0, f, HexStr(ReportedAddress(address)));
+  WriteLineEnd(f);
+  WriteText(0, f, SysBackTraceStr(address));
+  WriteLineEnd(f);
+  dump_stack(f, base);
+  // The empty last line: its text, which is empty and writes no byte, then the line end.
+  WriteText(0, f, "");
+  WriteLineEnd(f);
 }
 
 }  // namespace randtable

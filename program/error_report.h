@@ -1,4 +1,4 @@
-// The run-time error report: the error line, the back-trace lines and an empty line on StdOut.
+// The run-time error report: the error line, the back-trace lines and an empty line.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,8 @@ BackTraceLine SysBackTraceStr(CodeAddress address);
 // runs ends it quietly.
 void dump_stack(TextChannel& f, const FrameRecord* frame);
 
-// Writes the report on StdOut when a run-time error is pending, else nothing.
-void WriteRuntimeErrorReport();
+// Writes the report on `f` (the exit sequence gives StdOut) when a run-time error is pending,
+// else nothing.
+void WriteRuntimeErrorReport(TextChannel& f);
 
 }  // namespace randtable

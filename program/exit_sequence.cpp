@@ -8,9 +8,9 @@
 namespace randtable {
 namespace {
 
-// A processor fault becomes the run-time error of its number, raised where the fault happened.
-void OnProcessorFault(std::int32_t errorNumber, CodeAddress address) {
-  HandleErrorAddrFrame(errorNumber, address, CurrentFrame);
+// A processor fault becomes the run-time error of its kind, raised where the fault happened.
+void OnProcessorFault(platform::FaultKind kind, CodeAddress address) {
+  HandleErrorFrame(FaultErrorNumber(kind), address);
 }
 
 void FlushIfOutput(TextChannel& f) {
@@ -25,14 +25,14 @@ void remove_exception_handlers() { platform::SysSetFaultHandler(nullptr); }
 
 void InternalExit() {
   const bool errorPending = ErrorAddr != 0;
-  WriteRuntimeErrorReport();
+  WriteRuntimeErrorReport(StdOut);
   // Once a write-out has failed, InOutRes stops the channels after it.
   FlushIfOutput(Output);
   FlushIfOutput(ErrOutput);
   FlushIfOutput(StdOut);
   FlushIfOutput(StdErr);
   // Output that never reached its handle is a failure even where nothing else went wrong.
-  if (InOutRes != 0 && !errorPending) operatingsystem_result = 101;
+  if (InOutRes != 0 && !errorPending) operatingsystem_result = WriteFailed;
 }
 
 void System_exit() {

@@ -12,5 +12,7 @@ int main() {
   // The main routine's record links to none: the chain of frame records ends there.
   CurrentFrame = nullptr;
   ProgramRun();
+  // Never reached, since ProgramRun ends the process; the statement keeps the return address of
+  // the call inside main.
   return 0;
 }

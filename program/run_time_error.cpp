@@ -13,11 +13,19 @@ const FrameRecord* ErrorBase = nullptr;
 bool StackWalkRunning = false;
 std::uint32_t operatingsystem_result = 0;
 
-namespace {
-
-constexpr std::int32_t DivisionByZeroError = 200;
-
-}  // namespace
+std::int32_t FaultErrorNumber(platform::FaultKind kind) {
+  switch (kind) {
+    case platform::FaultKind::DivisionByZero:
+      return DivisionByZeroError;
+    case platform::FaultKind::Overflow:
+      return OverflowError;
+    case platform::FaultKind::AccessViolation:
+      return AccessViolationError;
+    case platform::FaultKind::InvalidOperation:
+      break;
+  }
+  return InvalidOperationError;
+}
 
 // The stack walk reads records wherever their links lead; a bad link faults into the walk's
 // guard, so these reads are left unchecked by the sanitizers.
@@ -37,12 +45,12 @@ __attribute__((noinline)) void IOCheck() {
   if (InOutRes == 0) return;
   const std::int32_t errorNumber = InOutRes;
   InOutRes = 0;
-  const FrameRecord frame{CurrentFrame, reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
-  HandleErrorFrame(errorNumber, &frame);
+  // The error's point is where this check returns to, in the caller.
+  HandleErrorFrame(errorNumber, reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
 }
 
-void HandleErrorFrame(std::int32_t errorNumber, const FrameRecord* frame) {
-  HandleErrorAddrFrame(errorNumber, get_caller_addr(frame), get_caller_frame(frame));
+void HandleErrorFrame(std::int32_t errorNumber, CodeAddress address) {
+  HandleErrorAddrFrame(errorNumber, address, CurrentFrame);
 }
 
 void HandleErrorAddrFrame(std::int32_t errorNumber, CodeAddress address, const FrameRecord* frame) {
@@ -54,8 +62,7 @@ void HandleErrorAddrFrame(std::int32_t errorNumber, CodeAddress address, const F
 }
 
 __attribute__((noinline)) void DivisionByZero() {
-  HandleErrorAddrFrame(DivisionByZeroError,
-                       reinterpret_cast<CodeAddress>(__builtin_return_address(0)), CurrentFrame);
+  HandleErrorFrame(DivisionByZeroError, reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
 }
 
 void Halt(std::uint8_t exitCode) {

@@ -11,7 +11,7 @@ namespace randtable {
 using platform::CodeAddress;
 
 // A frame record: the link to the caller's record and the return address into the caller. The
-// main routine and IOCheck keep one while they run; the chain ends at the main routine's record.
+// main routine keeps one while it runs; the chain ends at its record.
 struct FrameRecord {
   const FrameRecord* link;
   CodeAddress returnAddress;
@@ -23,6 +23,15 @@ extern const FrameRecord* CurrentFrame;
 // A record's link and return address; none (0) for no record.
 const FrameRecord* get_caller_frame(const FrameRecord* record);
 CodeAddress get_caller_addr(const FrameRecord* record);
+
+// The run-time error numbers besides the I/O results, which IOCheck raises as they are.
+inline constexpr std::int32_t DivisionByZeroError = 200;
+inline constexpr std::int32_t InvalidOperationError = 207;
+inline constexpr std::int32_t OverflowError = 215;
+inline constexpr std::int32_t AccessViolationError = 216;
+
+// The run-time error number of a processor fault.
+std::int32_t FaultErrorNumber(platform::FaultKind kind);
 
 // The run-time error state. A report is due exactly when ErrorAddr is set.
 extern std::uint16_t ErrorCode;
@@ -39,11 +48,16 @@ extern std::uint32_t operatingsystem_result;
 // After every console operation: raises the run-time error InOutRes holds, if any.
 void IOCheck();
 
-[[noreturn]] void HandleErrorFrame(std::int32_t errorNumber, const FrameRecord* frame);
+// Raises run-time error `errorNumber` at `address` in the routine whose frame record is current:
+// the point a failed check returns to, or a faulting instruction.
+[[noreturn]] void HandleErrorFrame(std::int32_t errorNumber, CodeAddress address);
+
+// Records the error, its address and its frame record, and ends the program; during the report's
+// stack walk it goes back to the walk's guard instead.
 [[noreturn]] void HandleErrorAddrFrame(std::int32_t errorNumber, CodeAddress address,
                                        const FrameRecord* frame);
 
-// Raises run-time error 200, a division by zero, at the point of the call. It does not return; it
+// Raises run-time error DivisionByZeroError at the point of the call. It does not return; it
 // is not declared so, so that the marker after its call stays (see RANDTABLE_RAISE_IF).
 void DivisionByZero();
 
@@ -68,7 +82,7 @@ void DivisionByZero();
 #define IO_CHECK() RANDTABLE_RAISE_IF(::randtable::InOutRes != 0, ::randtable::IOCheck)
 
 // The 32-bit signed remainder of `dividend` by `divisor`, tested first: a divisor of 0, for which
-// C++ defines no result, raises run-time error 200 at this line.
+// C++ defines no result, raises DivisionByZeroError at this line.
 #define CHECKED_REMAINDER(dividend, divisor)                 \
   ([](std::int32_t a, std::int32_t b) {                      \
     RANDTABLE_RAISE_IF(b == 0, ::randtable::DivisionByZero); \

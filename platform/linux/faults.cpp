@@ -12,18 +12,12 @@ namespace {
 FaultHandler faultHandler = nullptr;
 sigjmp_buf* activeGuard = nullptr;
 
-// Run-time error numbers of the arithmetic faults.
-constexpr std::int32_t DivisionByZero = 200;
-constexpr std::int32_t ArithmeticOverflow = 215;
-constexpr std::int32_t InvalidOperation = 207;
-constexpr std::int32_t AccessViolation = 216;
-
 void OnArithmeticFault(int /*signal*/, siginfo_t* info, void* /*context*/) {
-  const std::int32_t number = info->si_code == FPE_INTDIV   ? DivisionByZero
-                              : info->si_code == FPE_INTOVF ? ArithmeticOverflow
-                                                            : InvalidOperation;
+  const FaultKind kind = info->si_code == FPE_INTDIV   ? FaultKind::DivisionByZero
+                         : info->si_code == FPE_INTOVF ? FaultKind::Overflow
+                                                       : FaultKind::InvalidOperation;
   if (faultHandler != nullptr) {
-    faultHandler(number, reinterpret_cast<CodeAddress>(info->si_addr));
+    faultHandler(kind, reinterpret_cast<CodeAddress>(info->si_addr));
   }
   // No handler: let the fault end the process as the system would.
   signal(SIGFPE, SIG_DFL);
@@ -31,7 +25,7 @@ void OnArithmeticFault(int /*signal*/, siginfo_t* info, void* /*context*/) {
 
 void OnMemoryFault(int /*signal*/, siginfo_t* info, void* /*context*/) {
   if (faultHandler != nullptr) {
-    faultHandler(AccessViolation, reinterpret_cast<CodeAddress>(info->si_addr));
+    faultHandler(FaultKind::AccessViolation, reinterpret_cast<CodeAddress>(info->si_addr));
   }
   SysLeaveGuarded();
 }

@@ -17,17 +17,17 @@ std::uint32_t lastError = 0;
 std::uint32_t TranslateErrno(int error) {
   switch (error) {
     case EBADF:
-      return 6;
+      return SystemError::InvalidHandle;
     case EACCES:
     case EPERM:
     case EISDIR:
-      return 5;
+      return SystemError::AccessDenied;
     case EROFS:
-      return 19;
+      return SystemError::WriteProtect;
     case ENOSPC:
-      return 112;
+      return SystemError::DiskFull;
     default:
-      return 31;
+      return SystemError::GeneralFailure;
   }
 }
 

@@ -1,5 +1,5 @@
 // The millisecond tick count on Linux: the boot-time clock, which counts from boot like the
-// home system's tick count and keeps counting while the machine is suspended.
+// Windows tick count and keeps counting while the machine is suspended.
 #include <time.h>
 
 #include "platform/platform.h"

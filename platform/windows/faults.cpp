@@ -16,20 +16,15 @@ FaultHandler faultHandler = nullptr;
 jmp_buf* activeGuard = nullptr;
 
 // The fault that ResumeAfterFault hands on.
-std::int32_t pendingNumber = 0;
+FaultKind pendingKind = FaultKind::DivisionByZero;
 CodeAddress pendingAddress = 0;
 DWORD pendingCode = 0;
-
-// Run-time error numbers of the faults.
-constexpr std::int32_t DivisionByZero = 200;
-constexpr std::int32_t ArithmeticOverflow = 215;
-constexpr std::int32_t AccessViolation = 216;
 
 // Entered in place of the faulting instruction, with the stack pointer it had. Nothing lives
 // below the stack pointer on x86, so the faulting routine's frame stays intact; the stack is
 // realigned because the fault may have come at any point of a routine.
 [[noreturn]] __attribute__((noinline, force_align_arg_pointer)) void ResumeAfterFault() {
-  if (faultHandler != nullptr) faultHandler(pendingNumber, pendingAddress);
+  if (faultHandler != nullptr) faultHandler(pendingKind, pendingAddress);
   // No handler took it: a memory fault leaves the guard, any other ends the process as the
   // system would have.
   if (pendingCode == EXCEPTION_ACCESS_VIOLATION) SysLeaveGuarded();
@@ -38,16 +33,16 @@ constexpr std::int32_t AccessViolation = 216;
 
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
   EXCEPTION_RECORD* const record = pointers->ExceptionRecord;
-  std::int32_t number = 0;
+  FaultKind kind = FaultKind::DivisionByZero;
   switch (record->ExceptionCode) {
     case EXCEPTION_INT_DIVIDE_BY_ZERO:
-      number = DivisionByZero;
+      kind = FaultKind::DivisionByZero;
       break;
     case EXCEPTION_INT_OVERFLOW:
-      number = ArithmeticOverflow;
+      kind = FaultKind::Overflow;
       break;
     case EXCEPTION_ACCESS_VIOLATION:
-      number = AccessViolation;
+      kind = FaultKind::AccessViolation;
       break;
     default:
       return EXCEPTION_CONTINUE_SEARCH;
@@ -55,7 +50,7 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
   const bool taken = record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION ? activeGuard != nullptr
                                                                          : faultHandler != nullptr;
   if (!taken) return EXCEPTION_CONTINUE_SEARCH;
-  pendingNumber = number;
+  pendingKind = kind;
   pendingAddress = reinterpret_cast<CodeAddress>(record->ExceptionAddress);
   pendingCode = record->ExceptionCode;
   pointers->ContextRecord->Eip =

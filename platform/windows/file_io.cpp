@@ -11,6 +11,17 @@ namespace {
 
 DWORD lastError = 0;
 
+// The codes that the program names are the system's own.
+static_assert(SystemError::AccessDenied == ERROR_ACCESS_DENIED);
+static_assert(SystemError::InvalidHandle == ERROR_INVALID_HANDLE);
+static_assert(SystemError::WriteProtect == ERROR_WRITE_PROTECT);
+static_assert(SystemError::GeneralFailure == ERROR_GEN_FAILURE);
+static_assert(SystemError::SharingViolation == ERROR_SHARING_VIOLATION);
+static_assert(SystemError::BrokenPipe == ERROR_BROKEN_PIPE);
+static_assert(SystemError::DiskFull == ERROR_DISK_FULL);
+static_assert(SystemError::DirNotEmpty == ERROR_DIR_NOT_EMPTY);
+static_assert(SystemError::AlreadyExists == ERROR_ALREADY_EXISTS);
+
 HANDLE AsSystemHandle(Handle handle) {
   // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is an opaque value, kept in 32 bits
   return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(handle));

@@ -32,7 +32,8 @@ std::int32_t ModelDraw(std::uint32_t word, std::int32_t n);
 // The table for a seed, up to where a per-line count of 0 stops it (after the first field).
 std::string ModelTable(std::uint32_t seed, const Answers& answers);
 
-// The table for a generator that is never used (lower = upper, or no number at all).
+// The table that no seed changes (lower = upper, where every draw gives lower, or no number at
+// all), drawn from seed 0.
 std::string ModelTable(const Answers& answers);
 
 // The seed in [from, to] whose table is `table`, if any.

@@ -51,9 +51,8 @@ class ReportTest : public FakeConsoleTest {
   }
 
   // A pending run-time error, raised at `offset` in the main routine, whose record links to
-  // none; the report goes to the test's channel.
+  // none.
   void PendingError(std::uint16_t code, std::uintptr_t offset) {
-    StdOut = channel;
     ErrorCode = code;
     ErrorAddr = Code(offset);
     ErrorBase = &mainRecord;
@@ -194,15 +193,14 @@ TEST_F(FaultingWalkTest, WithoutARegisteredHandlerTheGuardEndsTheWalkJustTheSame
 TEST_F(ReportTest, ReportHasFourLines) {
   Bind(false);
   PendingError(995, 0x2125);
-  WriteRuntimeErrorReport();
-  channel = StdOut;
+  WriteRuntimeErrorReport(channel);
   EXPECT_EQ(Written(), "Runtime error 995 at $00002125\r\n  $00002125\r\n  $00001165\r\n\r\n");
 }
 
 TEST_F(ReportTest, OnADeviceEachLineIsWrittenOutAtItsEnd) {
   Bind(true);
   PendingError(106, 0xABCDEF);
-  WriteRuntimeErrorReport();
+  WriteRuntimeErrorReport(channel);
   EXPECT_EQ(fake::At(Out).WriteSizes(), (std::vector<std::size_t>{32, 13, 13, 2}));
 }
 
@@ -210,16 +208,14 @@ TEST_F(ReportTest, FailedWriteSilencesTheRestOfTheReport) {
   Bind(true);
   fake::At(Out).writeError = 31;
   PendingError(106, 0x10);
-  WriteRuntimeErrorReport();
+  WriteRuntimeErrorReport(channel);
   EXPECT_EQ(fake::At(Out).writes.size(), 1U);
   EXPECT_EQ(InOutRes, 101);
 }
 
 TEST_F(ReportTest, NoErrorNoReport) {
   Bind(false);
-  StdOut = channel;
-  WriteRuntimeErrorReport();
-  channel = StdOut;
+  WriteRuntimeErrorReport(channel);
   EXPECT_EQ(Written(), "");
 }
 
