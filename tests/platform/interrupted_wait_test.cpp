@@ -70,9 +70,9 @@ class InterruptedWait : public ::testing::Test {
   // Runs `wait` (a SysRead or SysWrite that blocks in poll) on this thread while another one
   // signals it in its poll, waits until it polls again (or `wait` has returned), then runs
   // `release`, which makes the handle ready.
-  void InterruptThenRelease(const std::function<void()>& wait,
-                            const std::function<void()>& release) {
-    const pid_t waiter = static_cast<pid_t>(syscall(SYS_gettid));
+  static void InterruptThenRelease(const std::function<void()>& wait,
+                                   const std::function<void()>& release) {
+    const auto waiter = static_cast<pid_t>(syscall(SYS_gettid));
     const pthread_t waiterThread = pthread_self();
     std::atomic<bool> returned{false};
     std::thread helper([&] {
@@ -110,7 +110,8 @@ TEST_F(InterruptedWait, WriteToAFullNonBlockingPipeGoesOnAfterTheSignal) {
   ASSERT_GT(fcntl(fds_[1], F_SETPIPE_SZ, 4096), 0);
   ASSERT_EQ(fcntl(fds_[1], F_SETFL, fcntl(fds_[1], F_GETFL) | O_NONBLOCK), 0);
   std::string filled;
-  for (char byte = 'a'; write(fds_[1], &byte, 1) == 1; byte = byte == 'z' ? 'a' : byte + 1)
+  for (char byte = 'a'; write(fds_[1], &byte, 1) == 1;
+       byte = byte == 'z' ? 'a' : static_cast<char>(byte + 1))
     filled += byte;
   const std::string tail = "   4   6\r\n";
   std::string drained;
