@@ -73,7 +73,7 @@ struct Statement {
 
 void PrintTo(const Statement& s, std::ostream* out) { *out << s.name; }
 
-class FailedWriteTest : public ::testing::TestWithParam<Statement> {
+class OneFailedWriteTest : public ::testing::TestWithParam<Statement> {
  protected:
   void SetUp() override {
     if (access(Strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
@@ -83,7 +83,7 @@ class FailedWriteTest : public ::testing::TestWithParam<Statement> {
 };
 
 // Writes on the device: the four prompts, "   7", "   7", the line end, "   7".
-TEST_P(FailedWriteTest, ReportNamesTheCheckAfterTheFailedStatement) {
+TEST_P(OneFailedWriteTest, ReportNamesTheCheckAfterTheFailedStatement) {
   const Statement& s = GetParam();
   const FailedWrite result = RunFailingWrite(Sink::DevNull, AnswerLines({3, 2, 7, 7}), s.when);
   EXPECT_EQ(result.run.exitCode, 101);
@@ -98,7 +98,7 @@ TEST_P(FailedWriteTest, ReportNamesTheCheckAfterTheFailedStatement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statements, FailedWriteTest,
+    Statements, OneFailedWriteTest,
     ::testing::Values(
         Statement{"Prompt", 2, "How many integers per line?", "program/dialogue.cpp",
                   "WriteEnd(Output);"},
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         Statement{"LineEnd", 7, "\\r\\n", "program/number_table.cpp", "WriteLineEnd(Output);"}),
     [](const ::testing::TestParamInfo<Statement>& info) { return info.param.name; });
 
-TEST_F(FailedWriteTest, FailedExitFlushEndsWith101AndNoReport) {
+TEST_F(OneFailedWriteTest, FailedExitFlushEndsWith101AndNoReport) {
   // On a file the whole output is the exit flush: one write, which fails.
   const FailedWrite result = RunFailingWrite(Sink::File, AnswerLines({3, 2, 7, 7}), 1);
   EXPECT_EQ(result.run.exitCode, 101);
