@@ -50,6 +50,32 @@ INPUTS = [
 ]
 
 
+def run(payload, device=False, failing_write=0, chunk=0, ticks=0x12345678):
+    """The whole run's layout: flags, the failing write, the chunk size, the tick count, input."""
+    return bytes([int(device), failing_write, chunk]) + ticks.to_bytes(4, "little") + payload
+
+
+DIE = b"10\n3\n1\n6\n"
+SEVENS = b"3\n2\n7\n7\n"
+RUNS = [
+    run(DIE, device=True),
+    run(DIE),
+    run(SEVENS, device=True, failing_write=2),  # a prompt
+    run(SEVENS, device=True, failing_write=6),  # a number
+    run(SEVENS, device=True, failing_write=7),  # a line end
+    run(SEVENS, failing_write=1),  # the exit flush
+    run(b"300\n10\n-32768\n32767\n", failing_write=3),  # a block of 256 in the table
+    run(b"3\nx\n", device=True),
+    run(b"3\nx\n", device=True, failing_write=4),  # the report's second line
+    run(b"3\n0\n1\n6\n", failing_write=2),  # the report after the exit flush
+    run(b"3\n0\n-1000\n1000\n", device=True, ticks=0),
+    run(b"  42\r\n-5\r5 x\n$FFFF\r\n", chunk=1, ticks=0xFFFFFFFF),
+    run(b"5\r\n\x1a2\r\n", chunk=3),
+    run(b""),
+    run(b"-7\n-3\n10\n5\n", device=True, failing_write=9),
+]
+
+
 def write(folder, items):
     target = HERE / "corpus" / folder
     target.mkdir(parents=True, exist_ok=True)
@@ -61,3 +87,4 @@ def write(folder, items):
 
 write("val_signed", TOKENS)
 write("input_layer", INPUTS)
+write("whole_run", RUNS)

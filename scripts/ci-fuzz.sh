@@ -32,4 +32,5 @@ run() {
 status=0
 run fuzz_val_signed fuzz/corpus/val_signed 255 || status=1
 run fuzz_input_layer fuzz/corpus/input_layer 4096 || status=1
+run fuzz_whole_run fuzz/corpus/whole_run 4096 || status=1
 exit "$status"

@@ -16,6 +16,8 @@ std::uint32_t lastError = 0;
 
 // The code of a write that stopped short.
 constexpr std::uint32_t DiskFull = 112;
+// The code of the one write that fails.
+constexpr std::uint32_t WriteFault = 29;
 
 }  // namespace
 
@@ -68,8 +70,9 @@ bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& c
 std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
   fake::FakeHandle& state = fake::At(handle);
   state.writes.emplace_back(static_cast<const char*>(bytes), static_cast<std::size_t>(count));
-  if (state.writeError != 0) {
-    fake::lastError = state.writeError;
+  if (state.writeError != 0 ||
+      state.failingWrite == static_cast<std::int32_t>(state.writes.size())) {
+    fake::lastError = state.writeError != 0 ? state.writeError : fake::WriteFault;
     return 0;
   }
   const std::int32_t written = count - std::min(count, state.shortBy);

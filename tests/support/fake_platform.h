@@ -24,6 +24,9 @@ struct FakeHandle {
   // When set, a write takes this many bytes fewer than asked and then fails with code 112 (the
   // disk is full), as the seam reports a write that cannot finish.
   std::int32_t shortBy = 0;
+  // When not 0, only the write of this number (1 for the first) fails, with code 29 (a write
+  // fault), and takes nothing; the writes before and after it go through.
+  std::int32_t failingWrite = 0;
   std::int32_t reads = 0;
 
   // All bytes written, in order.

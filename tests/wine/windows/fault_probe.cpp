@@ -4,9 +4,15 @@
 //                        processor's fault must become run-time error 200 at the division
 //   fault_probe walk     run-time error 103 whose frame record links to memory that cannot be
 //                        read: the report's stack walk must end quietly at that link
+//   fault_probe error300 run-time error 300: the process must end with 300 modulo 256, 44
+//   fault_probe exit300  runs `fault_probe error300` and writes the exit code that Windows
+//                        gives it, all 32 bits of it, after the child's own output
+//   fault_probe partial  the layer's write over a handle that takes part of every call: every
+//                        byte must arrive once, in order (partial_write.cpp)
 // Exit code 2 means the probe could not set its case up.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "console/io_result.h"
@@ -48,7 +54,44 @@ __attribute__((noinline)) void Walk() {
   Do_Exit();
 }
 
+// A run-time error whose number does not fit the 8 bits of a Linux exit code.
+__attribute__((noinline)) void Error300() {
+  const FrameRecord frame{CurrentFrame, reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
+  CurrentFrame = &frame;
+  InitializeUnits();
+  InOutRes = 300;
+  IO_CHECK();
+  Do_Exit();
+}
+
+// The exit code of `fault_probe error300` as a Windows parent sees it.
+int ShowExitCodeOf300() {
+  char self[MAX_PATH];
+  if (GetModuleFileNameA(nullptr, self, sizeof self) == 0) return 2;
+  char command[MAX_PATH + 16];
+  std::snprintf(command, sizeof command, "\"%s\" error300", self);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  if (CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                     &child) == FALSE) {
+    return 2;
+  }
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "exit code %lu", code);
+  DWORD shown = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, static_cast<DWORD>(length), &shown, nullptr);
+  return 0;
+}
+
 }  // namespace
+
+int RunPartialWrite();
 
 int main(int argc, char** argv) {
   IsConsole = true;
@@ -57,5 +100,8 @@ int main(int argc, char** argv) {
   CurrentFrame = nullptr;
   if (argc == 2 && std::strcmp(argv[1], "divide") == 0) Divide();
   if (argc == 2 && std::strcmp(argv[1], "walk") == 0) Walk();
+  if (argc == 2 && std::strcmp(argv[1], "error300") == 0) Error300();
+  if (argc == 2 && std::strcmp(argv[1], "exit300") == 0) return ShowExitCodeOf300();
+  if (argc == 2 && std::strcmp(argv[1], "partial") == 0) return RunPartialWrite();
   return 2;
 }

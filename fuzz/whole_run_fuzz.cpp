@@ -1,0 +1,248 @@
+// Fuzz target: the whole program, from the start-up through the dialogue and the number table to
+// the exit sequence, over the in-memory handles and the stand-in process end. Every system write
+// of standard output and the exit code are checked against a plain model of the run: the answers
+// read from the input, the table from the standard library's MT19937, and the buffering rules
+// (a device gets one write per statement, a file blocks of 256 bytes and the rest at the exit).
+//
+// Input layout: byte 0, bit 0: standard output is a device; byte 1: the number of the one write
+// that fails (0 for none); byte 2: the size of the input's refill chunks (0 for 256); bytes 3 to 6:
+// the tick count, little-endian; the rest: the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/io_result.h"
+#include "console/text_channel.h"
+#include "program/exit_sequence.h"
+#include "program/program_run.h"
+#include "program/run_time_error.h"
+#include "random/mt19937.h"
+#include "tests/robustness/answer_model.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/fake_process.h"
+#include "tests/support/table_model.h"
+
+namespace {
+
+constexpr std::size_t HeaderSize = 7;
+constexpr std::size_t BlockSize = 256;
+constexpr char AnyHexDigit = '#';
+
+const char* const Questions[] = {"How many integers?", "How many integers per line?",
+                                 "Lower limit?", "Upper limit?"};
+
+struct Setting {
+  bool device = false;
+  int failingWrite = 0;
+  std::size_t chunkSize = BlockSize;
+  std::uint32_t ticks = 0;
+  std::string input;
+};
+
+// The run as the model sees it: every write asked of standard output (the failing one too), with
+// AnyHexDigit for each digit of a report address, and the exit code.
+class RunModel {
+ public:
+  explicit RunModel(const Setting& setting) : setting_(setting) {}
+
+  void Run() {
+    const randtable::robustness::ModelAnswers answers =
+        randtable::robustness::ReadAnswersModel(setting_.input);
+    if (Dialogue(answers.malformed) && Table(answers)) {
+      // The table was written in full.
+    }
+    Exit();
+  }
+
+  std::vector<std::string> writes;
+  int exitCode = 0;
+
+ private:
+  // One write of the handle; false when it is the one that fails.
+  bool Attempt(const std::string& bytes) {
+    writes.push_back(bytes);
+    return static_cast<int>(writes.size()) != setting_.failingWrite;
+  }
+
+  // A statement's bytes on Output, and the I/O check after it.
+  bool Statement(const std::string& bytes) {
+    output_ += bytes;
+    if (setting_.device) {
+      if (!Attempt(output_)) failed_ = true;
+      output_.clear();
+    } else if (output_.size() > BlockSize) {
+      if (!Attempt(output_.substr(0, BlockSize))) failed_ = true;
+      output_.erase(0, BlockSize);
+    }
+    if (!failed_) return true;
+    Raise(101);
+    return false;
+  }
+
+  void Raise(int code) {
+    error_ = code;
+    failed_ = false;
+  }
+
+  bool Dialogue(int malformed) {
+    for (int question = 0; question < 4; ++question) {
+      if (!Statement(Questions[question])) return false;
+      if (question == malformed) {
+        Raise(106);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Table(const randtable::robustness::ModelAnswers& answers) {
+    using randtable::e2e::Kept;
+    const std::int32_t total = Kept(answers.values[0]);
+    const std::int32_t perLine = Kept(answers.values[1]);
+    const std::int32_t lower = Kept(answers.values[2]);
+    const std::int32_t upper = Kept(answers.values[3]);
+    std::mt19937 generator(setting_.ticks);
+    for (std::int32_t position = 1; position <= total; ++position) {
+      const auto word = static_cast<std::uint32_t>(generator());
+      const std::int32_t number = Kept(randtable::e2e::ModelDraw(word, upper - lower + 1) + lower);
+      const std::string digits = std::to_string(number);
+      if (!Statement(std::string(digits.size() < 4 ? 4 - digits.size() : 0, ' ') + digits))
+        return false;
+      if (perLine == 0) {
+        Raise(200);
+        return false;
+      }
+      if (position % perLine == 0 && !Statement("\r\n")) return false;
+    }
+    return true;
+  }
+
+  // The report, then the exit flush of Output and of StdOut; a failed write stops the rest.
+  void Exit() {
+    std::string report;
+    if (error_ != 0) {
+      const std::string address(8, AnyHexDigit);
+      const std::string lines[] = {
+          "Runtime error " + std::to_string(error_) + " at $" + address + "\r\n",
+          "  $" + address + "\r\n", "  $" + address + "\r\n", "\r\n"};
+      for (const std::string& line : lines) {
+        if (!setting_.device) {
+          report += line;
+        } else if (!failed_ && !Attempt(line)) {
+          failed_ = true;
+        }
+      }
+    }
+    if (!failed_ && !output_.empty() && !Attempt(output_)) failed_ = true;
+    if (!failed_ && !report.empty() && !Attempt(report)) failed_ = true;
+    exitCode = error_ != 0 ? error_ : failed_ ? 101 : 0;
+  }
+
+  const Setting& setting_;
+  std::string output_;  // Output's buffer
+  bool failed_ = false;
+  int error_ = 0;
+};
+
+bool Matches(const std::string& model, const std::string& written) {
+  if (model.size() != written.size()) return false;
+  for (std::size_t k = 0; k < model.size(); ++k) {
+    const char byte = written[k];
+    const bool hex = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F');
+    if (model[k] == AnyHexDigit ? !hex : model[k] != byte) return false;
+  }
+  return true;
+}
+
+// The bytes with every byte outside printable ASCII as \xNN.
+std::string Shown(const std::string& bytes) {
+  std::string shown;
+  for (const char byte : bytes) {
+    if (byte >= ' ' && byte <= '~') {
+      shown += byte;
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(byte));
+      shown += escape;
+    }
+  }
+  return shown;
+}
+
+[[noreturn]] void Fail(const char* what, const std::vector<std::string>& model,
+                       const std::vector<std::string>& written) {
+  std::fprintf(stderr, "whole run: %s\n", what);
+  for (std::size_t k = 0; k < model.size() || k < written.size(); ++k) {
+    std::fprintf(
+        stderr, "  write %zu%s: model %s | program %s\n", k + 1,
+        k < model.size() && k < written.size() && Matches(model[k], written[k]) ? "" : " (differs)",
+        k < model.size() ? Shown(model[k]).c_str() : "(none)",
+        k < written.size() ? Shown(written[k]).c_str() : "(none)");
+  }
+  std::abort();
+}
+
+// The program's variables and run-time state as a fresh process has them.
+void StartFresh() {
+  using namespace randtable;
+  i = total = line = number = lower = upper = 0;
+  InOutRes = 0;
+  Errno = 0;
+  ErrorCode = 0;
+  ErrorAddr = 0;
+  ErrorBase = nullptr;
+  StackWalkRunning = false;
+  operatingsystem_result = 0;
+  mti = MTStateSize + 1;  // not seeded
+  IsConsole = true;
+  CurrentFrame = nullptr;
+}
+
+std::uint32_t RunProgram(const Setting& setting) {
+  randtable::fake::Reset();
+  randtable::fake::FakeHandle& input = randtable::fake::At(0);
+  for (std::size_t at = 0; at < setting.input.size(); at += setting.chunkSize)
+    input.chunks.push_back(setting.input.substr(at, setting.chunkSize));
+  randtable::fake::At(1).device = setting.device;
+  randtable::fake::At(1).failingWrite = setting.failingWrite;
+  randtable::fake::SetTickCount(setting.ticks);
+  StartFresh();
+  randtable::platform::SysInitProcess();
+  randtable::install_exception_handlers();
+  return randtable::fake::RunUntilExit(randtable::ProgramRun);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < HeaderSize) return 0;
+  Setting setting;
+  setting.device = (data[0] & 1U) != 0;
+  setting.failingWrite = data[1];
+  setting.chunkSize = data[2] == 0 ? BlockSize : data[2];
+  setting.ticks = static_cast<std::uint32_t>(data[3]) | static_cast<std::uint32_t>(data[4]) << 8U |
+                  static_cast<std::uint32_t>(data[5]) << 16U |
+                  static_cast<std::uint32_t>(data[6]) << 24U;
+  setting.input.assign(reinterpret_cast<const char*>(data) + HeaderSize, size - HeaderSize);
+
+  const std::uint32_t exitCode = RunProgram(setting);
+  RunModel model(setting);
+  model.Run();
+  const std::vector<std::string>& written = randtable::fake::At(1).writes;
+  if (written.size() != model.writes.size())
+    Fail("the number of writes differs", model.writes, written);
+  for (std::size_t k = 0; k < written.size(); ++k) {
+    if (!Matches(model.writes[k], written[k])) Fail("a write differs", model.writes, written);
+  }
+  if (static_cast<int>(exitCode) != model.exitCode) {
+    std::fprintf(stderr, "exit code %u, model %d\n", exitCode, model.exitCode);
+    Fail("the exit code differs", model.writes, written);
+  }
+  if (!randtable::fake::At(2).writes.empty()) Fail("standard error was written", {}, {});
+  return 0;
+}

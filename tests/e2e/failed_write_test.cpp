@@ -1,0 +1,119 @@
+// One failed write in the middle of a run on a device, injected with strace: only the N-th write
+// fails, the others go through. The run ends with error 101, and its report, which still reaches
+// the device, names the check right after the statement whose write failed: for a prompt, a
+// number and a line end. A failed exit flush, which no check follows, ends with 101 and no report.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/strace_log.h"
+#include "tests/support/table_model.h"
+#include "tests/support/text_files.h"
+
+namespace randtable::e2e {
+namespace {
+
+constexpr const char* Strace = "/usr/bin/strace";
+constexpr const char* Addr2line = "/usr/bin/addr2line";
+
+struct FailedWrite {
+  Outcome run;
+  std::string failed;   // the bytes of the write that failed, as strace shows them
+  std::string written;  // the bytes of the writes that went through, as strace shows them
+};
+
+// A run whose `when`-th write fails with EIO.
+FailedWrite RunFailingWrite(Sink sink, const std::string& input, int when) {
+  const std::string log = ScratchPath("failed-write-" + std::to_string(when) + ".trace");
+  Launch launch;
+  launch.prefix = {
+      Strace, "-qq",         "-s", "256",
+      "-e",   "trace=write", "-e", "inject=write:error=EIO:when=" + std::to_string(when),
+      "-e",   "signal=none", "-o", log};
+  launch.input = input;
+  launch.sink = sink;
+  FailedWrite result{RunProgram(launch), "", ""};
+  int count = 0;
+  for (const TracedCall& call : ReadTraceLog(log)) {
+    if (call.name != "write") continue;
+    ++count;
+    if (count == when) {
+      EXPECT_EQ(call.result, -1) << "the injected failure";
+      result.failed = call.text;
+    } else {
+      result.written += call.text;
+    }
+  }
+  EXPECT_GE(count, when) << "the run made fewer writes";
+  return result;
+}
+
+// "file:line" that addr2line names for the first address of the report of error 101.
+std::string ReportedLocation(const std::string& written) {
+  std::smatch match;
+  if (!std::regex_search(written, match, std::regex(R"(Runtime error 101 at \$([0-9A-F]{8}))"))) {
+    ADD_FAILURE() << "no report of error 101 in " << written;
+    return "";
+  }
+  const std::string location = ToolOutput({Addr2line, "-e", BinaryPath(), "0x" + match[1].str()});
+  return location.substr(0, location.find('\n'));
+}
+
+struct Statement {
+  const char* name;
+  int when;               // the write that fails
+  const char* failed;     // its bytes
+  const char* file;       // the file of the check
+  const char* statement;  // the statement on the line before it
+};
+
+void PrintTo(const Statement& s, std::ostream* out) { *out << s.name; }
+
+class OneFailedWriteTest : public ::testing::TestWithParam<Statement> {
+ protected:
+  void SetUp() override {
+    if (access(Strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    if (access(Addr2line, X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
+    if (!Emulator().empty()) GTEST_SKIP() << "strace would trace the emulator";
+  }
+};
+
+// Writes on the device: the four prompts, "   7", "   7", the line end, "   7".
+TEST_P(OneFailedWriteTest, ReportNamesTheCheckAfterTheFailedStatement) {
+  const Statement& s = GetParam();
+  const FailedWrite result = RunFailingWrite(Sink::DevNull, AnswerLines({3, 2, 7, 7}), s.when);
+  EXPECT_EQ(result.run.exitCode, 101);
+  EXPECT_EQ(result.failed, s.failed);
+  const std::string location = ReportedLocation(result.written);
+  EXPECT_NE(location.find(s.file), std::string::npos) << location;
+  const std::vector<std::string> lines = LinesUpTo(location);
+  ASSERT_GE(lines.size(), 2U) << location;
+  EXPECT_NE(lines.back().find("IO_CHECK()"), std::string::npos) << lines.back();
+  EXPECT_NE(lines[lines.size() - 2].find(s.statement), std::string::npos)
+      << lines[lines.size() - 2];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, OneFailedWriteTest,
+    ::testing::Values(
+        Statement{"Prompt", 2, "How many integers per line?", "program/dialogue.cpp",
+                  "WriteEnd(Output);"},
+        Statement{"Number", 6, "   7", "program/number_table.cpp", "WriteEnd(Output);"},
+        Statement{"LineEnd", 7, "\\r\\n", "program/number_table.cpp", "WriteLineEnd(Output);"}),
+    [](const ::testing::TestParamInfo<Statement>& info) { return info.param.name; });
+
+TEST_F(OneFailedWriteTest, FailedExitFlushEndsWith101AndNoReport) {
+  // On a file the whole output is the exit flush: one write, which fails.
+  const FailedWrite result = RunFailingWrite(Sink::File, AnswerLines({3, 2, 7, 7}), 1);
+  EXPECT_EQ(result.run.exitCode, 101);
+  EXPECT_EQ(result.failed.substr(0, 18), "How many integers?");
+  EXPECT_EQ(result.written, "") << "nothing after the failed flush";
+  EXPECT_EQ(result.run.output, "");
+}
+
+}  // namespace
+}  // namespace randtable::e2e

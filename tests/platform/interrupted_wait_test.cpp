@@ -1,0 +1,142 @@
+// A wait of the Linux layer on a non-blocking pipe that a signal interrupts: the handler is
+// installed without SA_RESTART, and the signal is sent only once the waiting thread is seen
+// blocked in poll, so that it lands in the wait itself. The read still returns the bytes that
+// come later, and the write still gets every byte through once the pipe drains.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/platform.h"
+
+namespace randtable::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<int> signalsTaken{0};
+
+extern "C" void CountSignal(int /*signal*/) { signalsTaken.fetch_add(1); }
+
+// True while the thread is blocked in poll (or ppoll): the first field of its syscall file.
+bool InPoll(pid_t thread) {
+  std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+  long number = -1;
+  if (!(file >> number)) return false;  // "running"
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
+}
+
+// Waits up to 20 s until `holds` is true; false on time-out.
+bool WaitUntil(const std::function<bool()>& holds) {
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (!holds()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+class InterruptedWait : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(fds_), 0);
+    struct sigaction action {};
+    action.sa_handler = CountSignal;  // no SA_RESTART
+    sigemptyset(&action.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous_), 0);
+    signalsTaken = 0;
+  }
+  void TearDown() override {
+    sigaction(SIGUSR1, &previous_, nullptr);
+    for (const int fd : fds_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+
+  // Runs `wait` (a SysRead or SysWrite that blocks in poll) on this thread while another one
+  // signals it in its poll, waits until it polls again (or `wait` has returned), then runs
+  // `release`, which makes the handle ready.
+  static void InterruptThenRelease(const std::function<void()>& wait,
+                                   const std::function<void()>& release) {
+    const auto waiter = static_cast<pid_t>(syscall(SYS_gettid));
+    const pthread_t waiterThread = pthread_self();
+    std::atomic<bool> returned{false};
+    std::thread helper([&] {
+      EXPECT_TRUE(WaitUntil([&] { return InPoll(waiter) || returned; })) << "never waited";
+      if (returned) return;
+      pthread_kill(waiterThread, SIGUSR1);
+      EXPECT_TRUE(WaitUntil([&] { return signalsTaken > 0; }));
+      // Waiting again, or already given up: either way the bytes come now.
+      EXPECT_TRUE(WaitUntil([&] { return (signalsTaken > 0 && InPoll(waiter)) || returned; }));
+      release();
+    });
+    wait();
+    returned = true;
+    helper.join();
+    EXPECT_EQ(signalsTaken, 1) << "the signal must have reached the wait";
+  }
+
+  int fds_[2]{-1, -1};
+  struct sigaction previous_ {};
+};
+
+TEST_F(InterruptedWait, ReadOfAnEmptyNonBlockingPipeGoesOnAfterTheSignal) {
+  ASSERT_EQ(fcntl(fds_[0], F_SETFL, fcntl(fds_[0], F_GETFL) | O_NONBLOCK), 0);
+  char buffer[256];
+  std::int32_t count = -1;
+  bool done = false;
+  InterruptThenRelease(
+      [&] { done = SysRead(static_cast<Handle>(fds_[0]), buffer, sizeof buffer, count); },
+      [&] { EXPECT_EQ(write(fds_[1], "7\r\n", 3), 3); });
+  ASSERT_TRUE(done) << "error " << SysLastError();
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)), "7\r\n");
+}
+
+TEST_F(InterruptedWait, WriteToAFullNonBlockingPipeGoesOnAfterTheSignal) {
+  ASSERT_GT(fcntl(fds_[1], F_SETPIPE_SZ, 4096), 0);
+  ASSERT_EQ(fcntl(fds_[1], F_SETFL, fcntl(fds_[1], F_GETFL) | O_NONBLOCK), 0);
+  std::string filled;
+  for (char byte = 'a'; write(fds_[1], &byte, 1) == 1;
+       byte = byte == 'z' ? 'a' : static_cast<char>(byte + 1))
+    filled += byte;
+  const std::string tail = "   4   6\r\n";
+  std::string drained;
+  std::int32_t written = -1;
+  InterruptThenRelease(
+      [&] {
+        written = SysWrite(static_cast<Handle>(fds_[1]), tail.data(),
+                           static_cast<std::int32_t>(tail.size()));
+      },
+      [&] {
+        char piece[512];
+        while (drained.size() < filled.size()) {
+          const ssize_t got = read(fds_[0], piece, sizeof piece);
+          if (got <= 0) break;
+          drained.append(piece, static_cast<std::size_t>(got));
+        }
+      });
+  ASSERT_EQ(written, static_cast<std::int32_t>(tail.size())) << "error " << SysLastError();
+  close(fds_[1]);
+  fds_[1] = -1;
+  char piece[512];
+  for (ssize_t got; (got = read(fds_[0], piece, sizeof piece)) > 0;)
+    drained.append(piece, static_cast<std::size_t>(got));
+  EXPECT_EQ(drained, filled + tail);
+}
+
+}  // namespace
+}  // namespace randtable::platform

@@ -1,0 +1,42 @@
+// Through the fault probe under Wine: a run-time error above 255 ends the process with its number
+// modulo 256 as Windows itself keeps it (all 32 bits), and the layer's write over a handle that
+// takes part of every call gets every byte through once, in order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/wine/wine_run.h"
+
+namespace randtable::wine {
+namespace {
+
+class WineExitAndWrite : public testing::Test {
+ protected:
+  void SetUp() override { SKIP_WITHOUT_WINE_PROBE(); }
+};
+
+TEST_F(WineExitAndWrite, ErrorAbove255EndsWithItsNumberModulo256) {
+  const e2e::Outcome run = RunProbe("error300");
+  EXPECT_EQ(run.exitCode, 44);
+  const auto report = e2e::ReportAtEnd(run.output);
+  ASSERT_TRUE(report) << run.output;
+  EXPECT_EQ(report->errorNumber, "300");
+  // A Linux parent sees only 8 bits of any exit code: a Windows parent sees them all.
+  const e2e::Outcome parent = RunProbe("exit300");
+  EXPECT_EQ(parent.exitCode, 0);
+  const std::size_t at = parent.output.rfind("exit code ");
+  ASSERT_NE(at, std::string::npos) << parent.output;
+  EXPECT_EQ(parent.output.substr(at), "exit code 44");
+  EXPECT_TRUE(e2e::ReportAtEnd(parent.output.substr(0, at))) << "the child's report first";
+}
+
+TEST_F(WineExitAndWrite, HandleThatTakesPartOfEachWriteGetsEveryByteOnceInOrder) {
+  const e2e::Outcome run = RunProbe("partial");
+  std::string sent;
+  for (int k = 0; k < 1000; ++k) sent += static_cast<char>('a' + k % 26);
+  EXPECT_EQ(run.output, sent);
+  EXPECT_EQ(run.exitCode, 0) << "SysWrite must report every byte written";
+}
+
+}  // namespace
+}  // namespace randtable::wine
