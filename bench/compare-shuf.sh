@@ -9,8 +9,8 @@
 #   --annotate also prints the hottest source lines and functions of randtable (callgrind).
 # Environment: RUNS (paired wall-time rounds, default 30), KEEP=1 keeps the work folder.
 #
-# A measurement, not a test: it prints PASS or FAIL per budget line and exits 0 whenever it could
-# measure.
+# A measurement, not a test: it prints PASS or FAIL per budget line, with how far the figure is
+# from its limit, and exits 0 whenever it could measure.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +21,8 @@ for argument in "$@"; do
   case "$argument" in
     --annotate) annotate=1 ;;
     -h | --help)
-      sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+      # The comment block at the top of this file.
+      awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"
       exit 0
       ;;
     *) binary=$argument ;;
@@ -171,15 +172,26 @@ na() { [ -n "$1" ] && echo "$1" || echo "n/a"; }
 verdict() {
   if [ -z "$1" ]; then echo "n/a"; elif [ "$1" = 1 ]; then echo PASS; else echo FAIL; fi
 }
+# A figure against its limit: PASS or FAIL, and how far the figure is from the limit in its own
+# unit. "under" is strict: the figure must stay below the limit.
+#   judged FIGURE LIMIT [under]
+judged() {
+  [ -n "$1" ] || { echo "n/a"; return; }
+  awk -v v="$1" -v m="$2" -v strict="${3:-}" 'BEGIN {
+    ok = strict == "under" ? v < m : v <= m
+    if (v > m) distance = sprintf("%g over", v - m)
+    else if (v < m) distance = sprintf("%g under", m - v)
+    else distance = "at the limit"
+    printf "%s, %s\n", (ok ? "PASS" : "FAIL"), distance
+  }'
+}
 row() { printf '%-30s %14s %14s   %-24s %s\n' "$@"; }
 
-ir_per_rt="" ir_per_shuf="" ir_fraction="" ok_ir="" ok_fraction=""
+ir_per_rt="" ir_per_shuf="" ir_fraction=""
 if [ -n "$rt_ir" ] && [ -n "$shuf_ir" ]; then
   ir_per_rt=$(awk -v a="$rt_ir" -v n="$numbers" 'BEGIN { printf "%.1f", a / n }')
   ir_per_shuf=$(awk -v a="$shuf_ir" -v n="$numbers" 'BEGIN { printf "%.1f", a / n }')
   ir_fraction=$(awk -v a="$rt_ir" -v b="$shuf_ir" 'BEGIN { printf "%.3f", a / b }')
-  ok_ir=$(awk -v a="$rt_ir" -v n="$numbers" -v m="$budget_ir_per_number" 'BEGIN { print (a / n <= m) }')
-  ok_fraction=$(awk -v f="$ir_fraction" -v m="$budget_shuf_fraction" 'BEGIN { print (f < m) }')
 fi
 # The runs differ in their seeds and so in their bytes: the budget counts the traced run's bytes.
 ok_writes="" write_budget=""
@@ -190,8 +202,6 @@ if [ -n "$rt_writes" ]; then
 fi
 ok_heap=""
 [ -n "$rt_heap_main" ] && ok_heap=$([ "$rt_heap_main" -eq 0 ] && echo 1 || echo 0)
-ok_time_floor=$(awk -v f="$time_floor" -v m="$budget_time_floor" 'BEGIN { print (f <= m) }')
-ok_time_shuf=$(awk -v f="$time_shuf" -v m="$budget_time_shuf" 'BEGIN { print (f <= m) }')
 
 echo
 echo "randtable: $binary"
@@ -201,14 +211,14 @@ row "figure" "randtable" "shuf" "budget" "verdict"
 row "wall time, median (ms)" "$rt_ms" "$shuf_ms" "($timer, $runs runs)" ""
 row "wall time of the floor (ms)" "$floor_ms" "" "" ""
 row "wall time, randtable / floor" "$time_floor" "" "<= $budget_time_floor" \
-  "$(verdict "$ok_time_floor")"
+  "$(judged "$time_floor" "$budget_time_floor")"
 row "wall time, randtable / shuf" "$time_shuf" "" "<= $budget_time_shuf" \
-  "$(verdict "$ok_time_shuf")"
+  "$(judged "$time_shuf" "$budget_time_shuf")"
 row "instructions (Ir), whole run" "$(na "$rt_ir")" "$(na "$shuf_ir")" "" ""
 row "Ir per number" "$(na "$ir_per_rt")" "$(na "$ir_per_shuf")" "<= $budget_ir_per_number" \
-  "$(verdict "$ok_ir")"
+  "$(judged "$ir_per_rt" "$budget_ir_per_number")"
 row "Ir, randtable / shuf" "$(na "$ir_fraction")" "" "< $budget_shuf_fraction" \
-  "$(verdict "$ok_fraction")"
+  "$(judged "$ir_fraction" "$budget_shuf_fraction" under)"
 row "bytes written" "$rt_bytes" "$shuf_bytes" "" ""
 row "write calls" "$(na "$rt_writes")" "$(na "$shuf_writes")" "<= $(na "$write_budget"), 256 each" \
   "$(verdict "$ok_writes")"

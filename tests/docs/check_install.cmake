@@ -1,7 +1,8 @@
 # Installs the build into a scratch prefix and checks what lands there: the program, which runs,
-# and the manual page, unchanged.
+# the manual page, unchanged, and the copyright file and the changelog.
 #   cmake -DBUILD_DIR=... -DCONFIG=... -DPREFIX=... -DBINDIR=bin -DMANDIR=share/man
-#         -DMAN_PAGE=.../man/randtable.1 [-DEMULATOR="qemu-... -L ..."] -P check_install.cmake
+#         -DDOCDIR=share/doc/randtable -DMAN_PAGE=.../man/randtable.1 [-DEMULATOR="qemu-... -L ..."]
+#         -P check_install.cmake
 # EMULATOR, blank-separated words, runs the installed program of a cross build.
 file(REMOVE_RECURSE "${PREFIX}")
 set(config_args)
@@ -17,7 +18,11 @@ endif()
 
 set(program "${PREFIX}/${BINDIR}/randtable")
 set(page "${PREFIX}/${MANDIR}/man1/randtable.1")
-foreach(file IN ITEMS "${program}" "${page}")
+if(NOT DOCDIR)
+  message(FATAL_ERROR "DOCDIR must name the folder of the copyright file and the changelog")
+endif()
+foreach(file IN ITEMS "${program}" "${page}" "${PREFIX}/${DOCDIR}/copyright"
+    "${PREFIX}/${DOCDIR}/changelog.gz")
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "not installed: ${file}\n${log}")
   endif()
