@@ -4,22 +4,21 @@
 include_guard(GLOBAL)
 include(GoogleTest)
 
-# Under a cross build's emulator every program runs several times slower: the limits grow with it.
-if(CMAKE_CROSSCOMPILING_EMULATOR)
-  set(RANDTABLE_TIMEOUT_FACTOR 5)
-else()
-  set(RANDTABLE_TIMEOUT_FACTOR 1)
-endif()
-
-# The label and time limit of a test (in seconds for a native run) as test properties.
+# The label and time limit of a test as test properties. The limit is given in seconds for a
+# native run; under a cross build's emulator every program runs several times slower, and the
+# limit grows with it.
 function(randtable_test_limits out label timeout)
-  math(EXPR seconds "${timeout} * ${RANDTABLE_TIMEOUT_FACTOR}")
-  set(${out} LABELS ${label} TIMEOUT ${seconds} PARENT_SCOPE)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    math(EXPR timeout "${timeout} * 5")
+  endif()
+  set(${out} LABELS ${label} TIMEOUT ${timeout} PARENT_SCOPE)
 endfunction()
 
 # Tests that start programs run them without the leak check, which they inherit from the
 # environment.
-set(RANDTABLE_NO_LEAK_CHECK "ASAN_OPTIONS=detect_leaks=0")
+function(randtable_no_leak_check out)
+  set(${out} "ASAN_OPTIONS=detect_leaks=0" PARENT_SCOPE)
+endfunction()
 
 #   randtable_test_executable(NAME LABEL label TIMEOUT seconds SOURCES file...
 #     [LIBRARIES lib...] [PREFIX prefix] [PROPERTIES name value...] [STARTS_PROGRAMS] [BUILD_ONLY])
@@ -40,7 +39,8 @@ function(randtable_test_executable name)
   endif()
   randtable_test_limits(properties ${arg_LABEL} ${arg_TIMEOUT})
   if(arg_STARTS_PROGRAMS)
-    list(APPEND properties ENVIRONMENT ${RANDTABLE_NO_LEAK_CHECK})
+    randtable_no_leak_check(environment)
+    list(APPEND properties ENVIRONMENT ${environment})
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}" NO_PRETTY_VALUES
     PROPERTIES ${properties} ${arg_PROPERTIES})
@@ -59,7 +59,8 @@ function(randtable_script_test name)
   randtable_test_limits(properties ${arg_LABEL} ${arg_TIMEOUT})
   set_tests_properties(${name} PROPERTIES ${properties} ${arg_PROPERTIES})
   if(arg_STARTS_PROGRAMS)
-    list(APPEND arg_ENVIRONMENT ${RANDTABLE_NO_LEAK_CHECK})
+    randtable_no_leak_check(environment)
+    list(APPEND arg_ENVIRONMENT ${environment})
   endif()
   if(arg_ENVIRONMENT)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${arg_ENVIRONMENT})
