@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DollarFFFFFFFF", "$FFFFFFFF", -1, 0},
         Case{"MinusDollar80000001", "-$80000001", 2147483647, 0},
         Case{"MinusDollarFFFFFFFF", "-$FFFFFFFF", 1, 0},
-        Case{"Dollar100000000Fails", "$100000000", 0, 10}, Case{"ZeroX1A", "0x1A", 26, 0},
+        Case{"Dollar100000000Fails", "$100000000", 0, 10}, Case{"LowerZeroX1A", "0x1A", 26, 0},
         Case{"UpperZeroX1a", "0X1a", 26, 0}, Case{"LowerX1A", "x1A", 26, 0},
         Case{"UpperX1a", "X1a", 26, 0}, Case{"MinusZeroX10", "-0x10", -16, 0},
         Case{"PlusDollar10", "+$10", 16, 0}, Case{"Dollar1e3", "$1e3", 483, 0},
