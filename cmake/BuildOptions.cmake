@@ -55,10 +55,14 @@ if(RANDTABLE_REPRODUCIBLE)
   target_compile_options(randtable_options INTERFACE
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 endif()
+# AddressSanitizer and UndefinedBehaviorSanitizer, every finding fatal: the sanitize build links
+# them into every target, the fuzz targets into theirs.
+add_library(randtable_sanitizer_options INTERFACE)
+target_compile_options(randtable_sanitizer_options INTERFACE
+  -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+target_link_options(randtable_sanitizer_options INTERFACE -fsanitize=address,undefined)
 if(RANDTABLE_SANITIZE)
-  target_compile_options(randtable_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_link_options(randtable_options INTERFACE -fsanitize=address,undefined)
+  target_link_libraries(randtable_options INTERFACE randtable_sanitizer_options)
 endif()
 if(RANDTABLE_COVERAGE)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

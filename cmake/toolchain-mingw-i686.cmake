@@ -4,9 +4,8 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-set(RANDTABLE_MINGW_PREFIX i686-w64-mingw32)
-# The win32 thread model: the program runs one thread and needs no pthreads library.
-find_program(CMAKE_CXX_COMPILER NAMES ${RANDTABLE_MINGW_PREFIX}-g++-win32 ${RANDTABLE_MINGW_PREFIX}-g++)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwCompiler.cmake)
+find_program(CMAKE_CXX_COMPILER NAMES ${RANDTABLE_MINGW_CXX_NAMES})
 if(NOT CMAKE_CXX_COMPILER)
   message(FATAL_ERROR "randtable: the cross compiler is missing: apt-get install g++-mingw-w64-i686")
 endif()

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
@@ -44,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{{0, 0, 1, 9}, ""},  // nothing to write: a per-line count of 0 does no harm
         Layout{{-5, 2, 1, 9}, ""},
         Layout{{3, 1, 10, 9}, "  10\r\n  10\r\n  10\r\n"},  // upper = lower - 1 always gives lower
-        Layout{{3, 1, 10, 8}, "  10\r\n  10\r\n  10\r\n"}));
+        Layout{{3, 1, 10, 8}, "  10\r\n  10\r\n  10\r\n"}),
+    [](const ::testing::TestParamInfo<Layout>& info) {
+      const Answers& a = info.param.answers;
+      return "Count" + NumberName(a.total) + "PerLine" + NumberName(a.line) + "From" +
+             NumberName(a.lower) + "To" + NumberName(a.upper);
+    });
 
 TEST(NumberTableTest, PerLineCountOf0StopsAfterTheFirstField) {
   const Outcome run = RunPiped(AnswerLines({3, 0, 7, 7}));

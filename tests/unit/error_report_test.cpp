@@ -11,6 +11,7 @@
 #include "console/io_result.h"
 #include "console/text_output.h"
 #include "program/exit_sequence.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
 
@@ -103,7 +104,10 @@ TEST_P(WalkLimitTest, WalkIsLimitedTo9LinesOnADeviceAnd257Elsewhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, WalkLimitTest,
-                         ::testing::Values(WalkLimit{true, 9}, WalkLimit{false, 257}));
+                         ::testing::Values(WalkLimit{true, 9}, WalkLimit{false, 257}),
+                         [](const ::testing::TestParamInfo<WalkLimit>& info) {
+                           return info.param.device ? "Device" : "File";
+                         });
 
 // A chain of 5 records, changed so that the walk ends early, and the return addresses it writes.
 struct WalkEnd {
@@ -141,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {0x100, 0x101}},
         WalkEnd{"link to itself",
                 [](std::vector<FrameRecord>& r) { r[1].link = &r[1]; },
-                {0x100, 0x101}}));
+                {0x100, 0x101}}),
+    ByName());
 
 TEST_F(ReportTest, WalkFromNoRecordWritesNothing) {
   dump_stack(Bind(false), nullptr);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/io_result.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
 
@@ -52,6 +53,7 @@ class IntegerInputTest : public FakeConsoleTest {
 };
 
 struct Row {
+  const char* name;
   std::string line;  // one answer line, before its CR LF
   Answer answer;
   std::int32_t next;  // what the answer on the following line (99) reads: 99 unless cut off
@@ -78,29 +80,41 @@ const std::string Zeros255(255, '0');
 INSTANTIATE_TEST_SUITE_P(
     Lines, AnswerLineTest,
     ::testing::Values(
-        Row{"42", {42, 0}, 99}, Row{"  42  ", {42, 0}, 99}, Row{"-0x10", {-16, 0}, 99},
-        Row{"2147483648", {0, 106}, 0}, Row{"$FFFFFFFF", {-1, 0}, 99}, Row{"70000", {70000, 0}, 99},
-        Row{"12,34", {0, 106}, 0}, Row{"12 34", {12, 0}, 99}, Row{"\t-5\t9", {-5, 0}, 99},
-        Row{std::string("\0\x01"
+        Row{"Plain42", "42", {42, 0}, 99}, Row{"BlanksAround42", "  42  ", {42, 0}, 99},
+        Row{"MinusZeroX10", "-0x10", {-16, 0}, 99},
+        Row{"OutOfRange2147483648Fails", "2147483648", {0, 106}, 0},
+        Row{"DollarFFFFFFFF", "$FFFFFFFF", {-1, 0}, 99},
+        Row{"Decimal70000", "70000", {70000, 0}, 99},
+        Row{"Decimal12Comma34Fails", "12,34", {0, 106}, 0},
+        Row{"SecondTokenIsDropped", "12 34", {12, 0}, 99},
+        Row{"TabsAroundMinus5", "\t-5\t9", {-5, 0}, 99},
+        Row{"ControlBytesAreBlanks",
+            std::string("\0\x01"
                         "5",
                         3),
             {5, 0},
             99},
-        Row{"\x7f"
+        Row{"Byte7FIsNoBlankFails",
+            "\x7f"
             "5",
             {0, 106},
             0},
-        Row{"\xb5"
+        Row{"ByteB5IsNoBlankFails",
+            "\xb5"
             "5",
             {0, 106},
             0},
-        Row{"", {99, 0}, 0},     // an empty line is skipped: the read goes on to the next line
-        Row{"   ", {99, 0}, 0},  // so is a line of blanks
-        Row{Zeros255 + "7", {0, 0}, 99},          // cut after 255 bytes; the 7 is dropped
-        Row{std::string(300, '1'), {0, 106}, 0},  // cut to 255 digits: out of range
-        Row{"12\r34", {12, 0}, 34},               // a lone CR ends the line
-        Row{"12\r", {12, 0}, 99},                 // CR CR LF: the first CR ends the line
-        Row{"12\n\r", {12, 0}, 99}));             // LF CR: the CR is a blank for the next
+        // An empty line is skipped: the read goes on to the next line; so is a line of blanks.
+        Row{"EmptyLineIsSkipped", "", {99, 0}, 0}, Row{"LineOfBlanksIsSkipped", "   ", {99, 0}, 0},
+        // Cut after 255 bytes; the 7 is dropped.
+        Row{"LeadingZeros255CutBefore7", Zeros255 + "7", {0, 0}, 99},
+        // Cut to 255 digits: out of range.
+        Row{"Ones300CutTo255Fails", std::string(300, '1'), {0, 106}, 0},
+        // A lone CR ends the line; of CR CR LF the first CR ends it; of LF CR the CR is a blank
+        // for the next.
+        Row{"LoneCrEndsTheLine", "12\r34", {12, 0}, 34}, Row{"CrCrLf", "12\r", {12, 0}, 99},
+        Row{"LfCr", "12\n\r", {12, 0}, 99}),
+    ByName());
 
 TEST_F(IntegerInputTest, EndOfInputGivesZeroWithoutErrorAndRefillsEveryTime) {
   Bind({"12"});
@@ -194,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A token that then fails to convert replaces the refill's code with 106.
                       FailedRefill{"malformed token", {"1x"}, 5, 1, {{0, 106}}},
                       // One that converts leaves it for the check.
-                      FailedRefill{"good token", {"12"}, 5, 1, {{12, 5}}}));
+                      FailedRefill{"good token", {"12"}, 5, 1, {{12, 5}}}),
+    ByName());
 
 TEST_F(IntegerInputTest, NothingHappensWhileInOutResIsSet) {
   Bind({"5\r\n"});
@@ -236,7 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, WrongInputModeTest,
     ::testing::Combine(::testing::Values(ModeCase{ModeOutput, 104}, ModeCase{0xD7B4, 104},
                                          ModeCase{ModeClosed, 103}, ModeCase{ModeInOut, 103}),
-                       ::testing::Bool()));
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<WrongInputModeTest::ParamType>& info) {
+      return ModeName(std::get<0>(info.param).mode) +
+             (std::get<1>(info.param) ? "ReadLineEnd" : "ReadInteger");
+    });
 
 TEST_F(IntegerInputTest, ReadLineEndStopsAfterLfWithoutRefilling) {
   Bind({"5\n", "6\n"});

@@ -9,6 +9,7 @@
 
 #include "console/integer_input.h"
 #include "console/io_result.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr Handle In = 0;
 
 struct LineCase {
+  std::string name;   // the line end and what follows it
   std::string input;  // an answer line with its line end, then what follows
   std::string rest;   // what is left to read after ReadInteger and ReadLineEnd
 };
@@ -72,13 +74,17 @@ TEST_P(LineEndTest, ReadPositionIsOnTheFirstByteOfTheNextLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, LineEndTest,
-                         ::testing::Values(LineCase{"12\r\nX9\r\n", "X9\r\n"},
-                                           LineCase{"12 dropped\r\nX9", "X9"},
-                                           LineCase{"12\rX9", "X9"}, LineCase{"12\nX9", "X9"},
-                                           LineCase{"12\r\n\r\nX", "\r\nX"},
-                                           LineCase{"12\r\rX", "\rX"}, LineCase{"12\n\rX", "\rX"},
-                                           LineCase{"12\r", ""}, LineCase{"12 x\r", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LineEndTest,
+    ::testing::Values(LineCase{"CR LF", "12\r\nX9\r\n", "X9\r\n"},
+                      LineCase{"rest then CR LF", "12 dropped\r\nX9", "X9"},
+                      LineCase{"lone CR", "12\rX9", "X9"}, LineCase{"lone LF", "12\nX9", "X9"},
+                      LineCase{"CR LF then empty line", "12\r\n\r\nX", "\r\nX"},
+                      LineCase{"CR then lone CR", "12\r\rX", "\rX"},
+                      LineCase{"LF then lone CR", "12\n\rX", "\rX"},
+                      LineCase{"CR at end", "12\r", ""},
+                      LineCase{"rest then CR at end", "12 x\r", ""}),
+    ByName());
 
 }  // namespace
 }  // namespace randtable

@@ -9,6 +9,7 @@
 #include "console/system_io.h"
 #include "console/text_output.h"
 #include "platform/platform.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
 
@@ -42,7 +43,10 @@ TEST_P(ShortWriteTest, AWriteThatStopsShortIsAFailureWithTheCountWritten) {
 
 INSTANTIATE_TEST_SUITE_P(ShortBy, ShortWriteTest,
                          ::testing::Values(ShortWrite{1, 9}, ShortWrite{9, 1}, ShortWrite{10, 0},
-                                           ShortWrite{300, 0}));
+                                           ShortWrite{300, 0}),
+                         [](const ::testing::TestParamInfo<ShortWrite>& info) {
+                           return "ShortBy" + NumberName(info.param.shortBy);
+                         });
 
 TEST_F(SeamContractTest, AWholeWriteSucceedsWithEveryByte) {
   EXPECT_EQ(platform::SysWrite(Out, "abc", 3), 3);

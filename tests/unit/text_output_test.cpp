@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/io_result.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
 
@@ -113,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Field{4, 1234, "1234"}, Field{0, -2147483647 - 1, "-2147483648"},
                       Field{0, 2147483647, "2147483647"}, Field{-3, 12, "12"},
                       Field{12, -1, "          -1"}, Field{20, 99, std::string(18, ' ') + "99"},
-                      Field{1, 100, "100"}));
+                      Field{1, 100, "100"}),
+    [](const ::testing::TestParamInfo<Field>& info) {
+      return "Width" + NumberName(info.param.width) + "Value" + NumberName(info.param.value);
+    });
 
 TEST_F(TextOutputTest, UnsignedAndTextFields) {
   TextChannel& f = Bind(false);
@@ -149,7 +153,10 @@ TEST_P(FailedWriteTest, FailedWriteSets101AndDropsTheBuffer) {
   EXPECT_EQ(handle().writes.size(), 1U);
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemCodes, FailedWriteTest, ::testing::Values(112U, 6U, 31U));
+INSTANTIATE_TEST_SUITE_P(SystemCodes, FailedWriteTest, ::testing::Values(112U, 6U, 31U),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                           return "SystemCode" + NumberName(info.param);
+                         });
 
 TEST_F(TextOutputTest, ShortWriteSets101) {
   TextChannel& f = Bind(false);
@@ -205,12 +212,20 @@ TEST_P(WrongOutputModeTest, WrongModeSets105Or103) {
   EXPECT_EQ(f.bufPos, 0);
 }
 
+std::string OperationName(Operation operation) {
+  static constexpr const char* Names[] = {"WriteText", "WriteInteger", "WriteLineEnd", "Flush"};
+  return Names[static_cast<int>(operation)];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, WrongOutputModeTest,
     ::testing::Combine(::testing::Values(ModeCase{ModeInput, 105}, ModeCase{ModeClosed, 103},
                                          ModeCase{ModeInOut, 103}, ModeCase{0, 103}),
                        ::testing::Values(Operation::Text, Operation::Integer, Operation::LineEnd,
-                                         Operation::Flush)));
+                                         Operation::Flush)),
+    [](const ::testing::TestParamInfo<WrongOutputModeTest::ParamType>& info) {
+      return ModeName(std::get<0>(info.param).mode) + OperationName(std::get<1>(info.param));
+    });
 
 TEST_F(TextOutputTest, StartUpBindsFiveChannelsAndDecidesTheirPolicyOnce) {
   fake::At(0).device = true;
@@ -262,7 +277,11 @@ INSTANTIATE_TEST_SUITE_P(SystemCodes, Errno2InOutResTest,
                          ::testing::Values(Mapping{19, 150}, Mapping{25, 156}, Mapping{31, 162},
                                            Mapping{32, 5}, Mapping{145, 5}, Mapping{183, 5},
                                            Mapping{6, 6}, Mapping{5, 5}, Mapping{112, 112},
-                                           Mapping{18, 18}, Mapping{0x12345, 0x2345}));
+                                           Mapping{18, 18}, Mapping{0x12345, 0x2345}),
+                         [](const ::testing::TestParamInfo<Mapping>& info) {
+                           return "SystemCode" + NumberName(info.param.error) + "Gives" +
+                                  NumberName(info.param.result);
+                         });
 
 }  // namespace
 }  // namespace randtable
