@@ -24,8 +24,7 @@ using FieldWord = std::uint64_t;
 
 inline constexpr std::int32_t FieldWordSize = sizeof(FieldWord);
 
-static_assert(std::endian::native == std::endian::little ||
-                  std::endian::native == std::endian::big,
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
               "a field word is stored in one of the two byte orders");
 
 // The field word in the byte order of a store: byte k of the text at the k-th address. A

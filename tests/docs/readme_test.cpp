@@ -77,7 +77,7 @@ std::string ProgramFolder() {
   const std::string path = BinaryPath();
   if (Emulator().empty()) return path.substr(0, path.rfind('/'));
   static const std::string folder = [&path] {
-    const std::string bin = ScratchPath("bin");
+    std::string bin = ScratchPath("bin");
     std::filesystem::create_directory(bin);
     std::ofstream script(bin + "/randtable");
     script << "#!/bin/sh\nexec";
