@@ -13,12 +13,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/platform.h"
+#include "tests/support/proc_wait.h"
 
 namespace randtable::platform {
 namespace {
@@ -29,16 +29,8 @@ std::atomic<int> signalsTaken{0};
 
 extern "C" void CountSignal(int /*signal*/) { signalsTaken.fetch_add(1); }
 
-// True while the thread is blocked in poll (or ppoll): the first field of its syscall file.
-bool InPoll(pid_t thread) {
-  std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
-  long number = -1;
-  if (!(file >> number)) return false;  // "running"
-#ifdef SYS_poll
-  if (number == SYS_poll) return true;
-#endif
-  return number == SYS_ppoll;
-}
+// True while the thread is blocked in poll (or ppoll).
+bool InPoll(pid_t thread) { return WaitOf("/proc/self/task/" + std::to_string(thread)).inPoll; }
 
 // Waits up to 20 s until `holds` is true; false on time-out.
 bool WaitUntil(const std::function<bool()>& holds) {

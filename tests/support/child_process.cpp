@@ -7,7 +7,6 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,6 +19,8 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/support/proc_wait.h"
 
 #ifndef RANDTABLE_BINARY
 #error "RANDTABLE_BINARY must name the binary under test"
@@ -132,47 +133,11 @@ long PeakResidentKilobytes(pid_t pid) {
   return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
 }
 
-// The system call a process waits in and its first two arguments, from /proc/PID/syscall;
-// number -1 while it runs or once it is gone.
-struct WaitingCall {
-  long number = -1;
-  unsigned long first = 0;
-  unsigned long second = 0;
-};
-
-WaitingCall CallWaitedIn(pid_t pid) {
-  const std::string text = ProcFile(pid, "syscall");
-  char* end = nullptr;
-  WaitingCall call;
-  call.number = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str()) return {};
-  call.first = std::strtoul(end, &end, 16);
-  call.second = std::strtoul(end, &end, 16);
-  return call;
-}
-
 // True while the process waits for its standard input: in a read of descriptor 0, or, where the
-// input is non-blocking, in a poll of one descriptor. Under an emulator the numbers in
-// /proc/PID/syscall are those of the machine's own system calls, which the emulator makes for the
-// program, not this binary's: there the kernel's name of the wait (/proc/PID/wchan) tells a
-// pipe's read from a poll, and the arguments, which the emulator passes on, tell the rest.
-bool WaitsForInput(pid_t pid, bool emulated) {
-  const WaitingCall call = CallWaitedIn(pid);
-  if (call.number < 0) return false;
-  bool reads = false;
-  bool polls = false;
-  if (emulated) {
-    const std::string wait = ProcFile(pid, "wchan");
-    reads = wait.find("pipe_read") != std::string::npos;
-    polls = wait.find("poll") != std::string::npos;
-  } else {
-    reads = call.number == SYS_read;
-    polls = call.number == SYS_ppoll;
-#ifdef SYS_poll
-    polls = polls || call.number == SYS_poll;
-#endif
-  }
-  return (reads && call.first == 0) || (polls && call.second == 1);
+// input is non-blocking, in a poll of one descriptor.
+bool WaitsForInput(pid_t pid) {
+  const Wait wait = WaitOf("/proc/" + std::to_string(pid));
+  return (wait.inRead && wait.first == 0) || (wait.inPoll && wait.second == 1);
 }
 
 // Bytes written to a pipe and not yet read from it.
@@ -412,8 +377,7 @@ class ChildRunner {
         break;
       }
     }
-    if (!sampled_ && fed_ == feedUpTo_ && PipeBacklog(inputWrite_) == 0 &&
-        WaitsForInput(child_, launch_.emulated && !Emulator().empty())) {
+    if (!sampled_ && fed_ == feedUpTo_ && PipeBacklog(inputWrite_) == 0 && WaitsForInput(child_)) {
       // The program has taken every byte so far and waits for more: it holds at most one buffer
       // of the input now.
       end_.peakKilobytes = PeakResidentKilobytes(child_);

@@ -1,0 +1,23 @@
+// What a process or thread of this machine waits in, read from /proc: whether it is a read or a
+// poll, and the call's first two arguments.
+#pragma once
+
+#include <string>
+
+namespace randtable {
+
+struct Wait {
+  bool inRead = false;  // blocked in a read (under an emulator: in a read of a pipe)
+  bool inPoll = false;  // blocked in poll or ppoll
+  unsigned long first = 0;
+  unsigned long second = 0;
+};
+
+// The wait of the task whose /proc folder is given ("/proc/PID", "/proc/self/task/TID"); neither
+// kind while it runs or once it is gone. The build's emulator (qemu-user) runs this binary as
+// well as the program, and /proc shows the system calls that it makes for them, numbered as this
+// machine numbers them, not as this binary does: there the kernel's name of the wait (wchan) tells
+// a pipe's read from a poll. The arguments are the program's own either way.
+Wait WaitOf(const std::string& task);
+
+}  // namespace randtable
