@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,12 +53,14 @@ FailedWrite RunFailingWrite(Sink sink, const std::string& input, int when) {
 
 // "file:line" that addr2line names for the first address of the report of error 101.
 std::string ReportedLocation(const std::string& written) {
-  std::smatch match;
-  if (!std::regex_search(written, match, std::regex(R"(Runtime error 101 at \$([0-9A-F]{8}))"))) {
+  const std::string head = "Runtime error 101 at $";
+  const std::size_t at = written.find(head);
+  const std::string digits = at == std::string::npos ? "" : written.substr(at + head.size(), 8);
+  if (digits.size() != 8 || digits.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
     ADD_FAILURE() << "no report of error 101 in " << written;
     return "";
   }
-  const std::string location = ToolOutput({Addr2line, "-e", BinaryPath(), "0x" + match[1].str()});
+  const std::string location = ToolOutput({Addr2line, "-e", BinaryPath(), "0x" + digits});
   return location.substr(0, location.find('\n'));
 }
 
