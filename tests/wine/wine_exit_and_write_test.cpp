@@ -10,10 +10,7 @@
 namespace randtable::wine {
 namespace {
 
-class WineExitAndWrite : public testing::Test {
- protected:
-  void SetUp() override { SKIP_WITHOUT_WINE_PROBE(); }
-};
+using WineExitAndWrite = ProbeTest;
 
 TEST_F(WineExitAndWrite, ErrorAbove255EndsWithItsNumberModulo256) {
   const e2e::Outcome run = RunProbe("error300");

@@ -10,10 +10,7 @@
 namespace randtable::wine {
 namespace {
 
-class WineFaults : public testing::Test {
- protected:
-  void SetUp() override { SKIP_WITHOUT_WINE_PROBE(); }
-};
+using WineFaults = ProbeTest;
 
 TEST_F(WineFaults, DivisionFaultBecomesError200AtTheDivision) {
   const e2e::Outcome run = RunProbe("divide");

@@ -78,3 +78,13 @@ const char* ProbePath();
     if (const std::string missing = ::randtable::wine::MissingForProbe(); !missing.empty()) \
       GTEST_SKIP() << missing;                                                              \
   } while (false)
+
+namespace randtable::wine {
+
+// The fixture of the fault probe's tests: each skips, saying why, without Wine or the probe.
+class ProbeTest : public testing::Test {
+ protected:
+  void SetUp() override { SKIP_WITHOUT_WINE_PROBE(); }
+};
+
+}  // namespace randtable::wine
