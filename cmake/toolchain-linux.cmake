@@ -20,11 +20,9 @@ set(RANDTABLE_LINUX_TARGETS
   "s390x-linux-gnu s390x s390x qemu-s390x"
   "x86_64-linux-gnu amd64 x86_64 qemu-x86_64")
 
-# The preset passes the triplet through the environment; try_compile's projects get it from here.
-if(NOT RANDTABLE_TARGET AND DEFINED ENV{RANDTABLE_TARGET})
-  set(RANDTABLE_TARGET "$ENV{RANDTABLE_TARGET}")
-endif()
-set(RANDTABLE_TARGET "${RANDTABLE_TARGET}" CACHE STRING "The GNU triplet of the target")
+# A cache variable (the cross presets set it from the environment's RANDTABLE_TARGET), which
+# try_compile's projects are given too.
+set(RANDTABLE_TARGET "" CACHE STRING "The GNU triplet of the target")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RANDTABLE_TARGET)
 
 set(known "")

@@ -115,20 +115,9 @@ bool Drain(int fd, std::string& into) {
   }
 }
 
-// A file of /proc about a running process, or "" once it is gone.
-std::string ProcFile(pid_t pid, const char* name) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return "";
-  std::string text;
-  Drain(fd, text);
-  close(fd);
-  return text;
-}
-
 // The peak resident set size of a running process, from /proc/PID/status, in kilobytes.
 long PeakResidentKilobytes(pid_t pid) {
-  const std::string status = ProcFile(pid, "status");
+  const std::string status = ProcText("/proc/" + std::to_string(pid) + "/status");
   const std::size_t at = status.find("VmHWM:");
   return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
 }

@@ -13,9 +13,8 @@
 #endif
 
 namespace randtable {
-namespace {
 
-std::string ReadWhole(const std::string& path) {
+std::string ProcText(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return "";
   std::string text;
@@ -34,11 +33,9 @@ std::string ReadWhole(const std::string& path) {
   return text;
 }
 
-}  // namespace
-
 Wait WaitOf(const std::string& task) {
   // "NUMBER ARG1 ARG2 ...", or "running".
-  const std::string call = ReadWhole(task + "/syscall");
+  const std::string call = ProcText(task + "/syscall");
   char* end = nullptr;
   const long number = std::strtol(call.c_str(), &end, 10);
   if (end == call.c_str()) return {};
@@ -46,7 +43,7 @@ Wait WaitOf(const std::string& task) {
   wait.first = std::strtoul(end, &end, 16);
   wait.second = std::strtoul(end, &end, 16);
   if (*RANDTABLE_EMULATOR != '\0') {
-    const std::string name = ReadWhole(task + "/wchan");
+    const std::string name = ProcText(task + "/wchan");
     wait.inRead = name.find("pipe_read") != std::string::npos;
     wait.inPoll = name.find("poll") != std::string::npos;
   } else {

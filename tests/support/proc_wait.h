@@ -1,10 +1,13 @@
-// What a process or thread of this machine waits in, read from /proc: whether it is a read or a
-// poll, and the call's first two arguments.
+// What /proc tells of a process or thread of this machine: a file's text, and what the task waits
+// in (a read or a poll, and the call's first two arguments).
 #pragma once
 
 #include <string>
 
 namespace randtable {
+
+// A file of /proc as it reads now, or "" once its task is gone.
+std::string ProcText(const std::string& path);
 
 struct Wait {
   bool inRead = false;  // blocked in a read (under an emulator: in a read of a pipe)
