@@ -40,12 +40,11 @@ struct TextChannel {
   ShortString<3> lineEnd;
 };
 
-// The standard channels: all zero bytes until SysInitStdIO binds them.
+// The standard channels: all zero bytes until SysInitStdIO binds them. Nothing is written to
+// standard error, so no channel is bound to it.
 extern TextChannel Input;
 extern TextChannel Output;
-extern TextChannel ErrOutput;
 extern TextChannel StdOut;
-extern TextChannel StdErr;
 
 extern Handle StdInputHandle;
 extern Handle StdOutputHandle;
@@ -55,11 +54,16 @@ extern Handle StdErrorHandle;
 // since the program always starts so.
 extern bool IsConsole;
 
-// Fetches the standard handles and binds the five standard channels.
+// Fetches the standard handles and binds the three standard channels: Input, Output (the
+// dialogue and the table) and StdOut (the error report).
 void SysInitStdIO();
 
-// Binds one channel to a handle in ModeInput or ModeOutput, deciding its flush policy.
+// Binds one channel to a handle in ModeInput or ModeOutput, deciding its flush policy: an output
+// channel on a character device is written out at the end of every statement.
 void OpenStdIO(TextChannel& f, std::int32_t mode, Handle handle);
+
+// The same with the device test already answered.
+void BindStdIO(TextChannel& f, std::int32_t mode, Handle handle, bool device);
 
 void FileWriteFunc(TextChannel& f);
 void FileReadFunc(TextChannel& f);
