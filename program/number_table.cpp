@@ -16,6 +16,12 @@ constexpr std::int32_t FieldWidth = 4;
 
 }  // namespace
 
+// Where the block path goes on after a failed write-out: the I/O check after the statement whose
+// write-out failed. It stands on the line of its check, so that the line before the check stays
+// that statement's, which is what a report's address leads to.
+#define RESUMED_FROM_BLOCKS(label) \
+  label:
+
 void NumberTable() {
   NumberTableThrough(platform::SysHasWideVectors() ? TablePath::WideBlocks : TablePath::Blocks);
 }
@@ -50,14 +56,12 @@ void NumberTableThrough(TablePath path) {
     i = static_cast<std::int16_t>(position);
     number = static_cast<std::int16_t>(Random(n) + first);
     WriteInteger(FieldWidth, Output, number);
-  numberChecked:
-    IO_CHECK();
+    RESUMED_FROM_BLOCKS(numberChecked) IO_CHECK();
     WriteEnd(Output);
     IO_CHECK();
     if (CHECKED_REMAINDER(position, perLine) == 0) {
       WriteLineEnd(Output);
-    lineEndChecked:
-      IO_CHECK();
+      RESUMED_FROM_BLOCKS(lineEndChecked) IO_CHECK();
     }
   } while (count > position);
 }
