@@ -5,7 +5,9 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 namespace randtable {
@@ -42,19 +44,42 @@ template <class Lanes>
   }
 }
 
-// A vector of `Constant` in every lane, kept in memory: an object that the compiler cannot
-// assume unchanged, so that each use is a memory operand of its instruction. Under register
-// pressure a compiler would otherwise build a known constant again at every use (three
-// instructions each on x86-64). Nothing writes these.
-template <class Lanes, std::uint32_t Constant>
-constinit Lanes SplatLanes = Lanes{} + Constant;
+// The constants of the formulas on lanes (here and in the number table's blocks).
+inline constexpr std::uint32_t SplatConstants[] = {
+    0x000000FFU, 0x0000FF00U, 0x000F000FU, 0x00FF0000U, 0x0D0D0D0DU, 0x10101010U, 0x2DU,
+    0x30303030U, 0x30U,       0x8000U,     0xFFFFU,     10000U,      1000U,       100U,
+    103U,        10U,         31U,         4U,          5243U,       53688U,      8U};
+
+constexpr std::size_t SplatIndex(std::uint32_t constant) {
+  std::size_t k = 0;
+  while (SplatConstants[k] != constant) ++k;  // not in the list: no constant expression
+  return k;
+}
+
+// Each of those constants in every lane of a vector, in one table in memory: an object that the
+// compiler cannot assume unchanged, so that each use is a memory operand of its instruction at
+// a fixed offset. Under register pressure a compiler would otherwise build a known constant
+// again at every use (three instructions each on x86-64). Nothing writes the table.
+template <class Lanes>
+struct SplatTable {
+  Lanes lanes[std::size(SplatConstants)];
+
+  constexpr SplatTable() : lanes{} {
+    for (std::size_t k = 0; k < std::size(SplatConstants); ++k)
+      lanes[k] = Lanes{} + SplatConstants[k];
+  }
+};
+
+template <class Lanes>
+constinit SplatTable<Lanes> splatTable{};
 
 template <class Lanes, std::uint32_t Constant>
 [[gnu::always_inline]] inline Lanes Splat() {
   if constexpr (std::is_integral_v<Lanes>) {
     return Constant;
   } else {
-    return SplatLanes<Lanes, Constant>;
+    constexpr std::size_t index = SplatIndex(Constant);
+    return splatTable<Lanes>.lanes[index];
   }
 }
 

@@ -33,6 +33,7 @@ struct BlockFields {
   Lanes lengths;
   Lanes lineEndLengths;
   Lanes values;
+  std::int32_t bytes;  // the sum of the lengths
 
   [[nodiscard]] FieldWord Word(std::int32_t k) const {
     FieldWord word;
@@ -62,7 +63,8 @@ struct BlockSettings {
 
 // Random(n) + lower of each word, as Random draws it: the high half of word * n, for n < 0 of
 // word * (n + 1), which is minus the high half of word * |n + 1|, less one where the low half is
-// not 0. The sum is kept in 16 bits, as the table's store keeps it.
+// not 0. The sum needs no cut to 16 bits, as the table's store makes: for limits of 16 bits it
+// lies between the limits (from upper + 2 to lower - 1, or lower, for reversed ones).
 template <bool Reversed>
 [[gnu::always_inline]] inline Lanes Draw(const Lanes& word, const BlockSettings& s) {
   Lanes drawn = HighProduct(word, s.range);
@@ -70,17 +72,16 @@ template <bool Reversed>
     const Lanes lowNotZero = ~std::bit_cast<Lanes>(word * s.range == 0U);
     drawn = lowNotZero - drawn;
   }
-  using table_field_detail::Splat;
-  return (((drawn + s.first) + Splat<Lanes, 0x8000U>()) & Splat<Lanes, 0xFFFFU>()) -
-         Splat<Lanes, 0x8000U>();
+  return drawn + s.first;
 }
 
 // The block's eight output words of the generator: straight from the current block of output
-// words while it holds eight and the seed is unchanged, else one draw at a time, which twists or
-// seeds where a draw would. `next` stands for mti, which it is written back to before a draw.
+// words while it holds eight, else one draw at a time, which twists where a draw would. `next`
+// stands for mti, which it is written back to before a draw. (The seed does not change while
+// the blocks run: a changed seed is found before the first block.)
 [[gnu::always_inline]] inline Lanes NextWords(std::int32_t& next) {
   Lanes words;
-  if (next <= MTStateSize - Block && RandSeed == OldRandSeed) [[likely]] {
+  if (next <= MTStateSize - Block) [[likely]] {
     std::memcpy(&words, mtOutput + next, sizeof words);
     next += Block;
   } else {
@@ -119,6 +120,11 @@ template <bool Reversed>
   out.words[0] = firstHalf;
   out.words[1] = secondHalf;
   out.lengths = text.length;
+  Lanes sum =
+      text.length + __builtin_shufflevector(text.length, text.length, 4, 5, 6, 7, 0, 1, 2, 3);
+  sum += __builtin_shufflevector(sum, sum, 2, 3, 0, 1, 2, 3, 0, 1);
+  sum += __builtin_shufflevector(sum, sum, 1, 0, 1, 0, 1, 0, 1, 0);
+  out.bytes = static_cast<std::int32_t>(sum[0]);
   out.lineEndLengths = lineEnds & s.lineLength;
   out.values = values;
 }
@@ -144,48 +150,50 @@ template <bool Reversed>
     columns[k] = static_cast<std::uint32_t>(k) % s.perLine + 1U;
   }
   std::uint8_t* const buffer = f.buffer;
-  const std::int32_t size = f.bufSize;
-  std::int32_t at = f.bufPos;
+  const std::ptrdiff_t size = f.bufSize;
+  std::ptrdiff_t at = f.bufPos;
   const std::int32_t count = layout.count;
   std::int32_t position = 0;
-  std::int32_t next = mti;
+  // A changed seed (or none yet) takes the first words through the draw, which seeds.
+  std::int32_t next = RandSeed == OldRandSeed ? mti : MTStateSize;
   BlockFields fields{};
   while (count - position >= Block) {
     FormatBlock<Reversed>(s, next, columns, fields);
-    if (at <= size - Block * FieldWordSize) {
-      // The whole block fits before the buffer's end: no write-out can fall inside it.
+    if (at + fields.bytes <= size) {
+      // The whole block fits into the buffer: no write-out falls inside it, and no store of a
+      // field word runs past the spare bytes.
 #pragma GCC unroll 8
       for (std::int32_t k = 0; k < Block; ++k) {
         Put(buffer + at, fields.Word(k));
-        at += static_cast<std::int32_t>(fields.lengths[k]);
+        at += fields.lengths[k];
       }
       position += Block;
       continue;
     }
     for (std::int32_t k = 0; k < Block; ++k) {
       Put(buffer + at, fields.Word(k));
-      const std::int32_t end = at + static_cast<std::int32_t>(fields.lengths[k]);
+      const std::ptrdiff_t end = at + fields.lengths[k];
       if (end <= size) {
         at = end;
         continue;
       }
       // As the statement path: the full buffer goes out, the overflow moves to the front.
-      const auto lineEndLength = static_cast<std::int32_t>(fields.lineEndLengths[k]);
+      const std::ptrdiff_t lineEndLength = fields.lineEndLengths[k];
       const bool numberFilled = end - lineEndLength > size;
-      f.bufPos = end;
+      f.bufPos = static_cast<std::int32_t>(end);
       WriteOutFullBuffer(f);
       at = f.bufPos;
       if (InOutRes != 0) [[unlikely]] {
         mti = next;
         // The number's own write-out failed: its line end was never written.
-        if (numberFilled) f.bufPos -= lineEndLength;
+        if (numberFilled) f.bufPos -= static_cast<std::int32_t>(lineEndLength);
         return BlockRun{position + k + 1, static_cast<std::int32_t>(fields.values[k]),
                         numberFilled ? FailedStatement::Number : FailedStatement::LineEnd};
       }
     }
     position += Block;
   }
-  f.bufPos = at;
+  f.bufPos = static_cast<std::int32_t>(at);
   mti = next;
   return BlockRun{position, static_cast<std::int32_t>(fields.values[Block - 1]),
                   FailedStatement::None};
