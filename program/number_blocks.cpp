@@ -1,9 +1,8 @@
 // Every function here and in console/table_field.h that takes or returns lanes is inlined into
 // the block loop: no vector crosses a call, so GCC's note that the vector calling convention
-// differs between builds with and without wide vectors does not apply.
-#if defined(__GNUC__) && !defined(__clang__)
+// differs between builds with and without wide vectors does not apply. (Clang takes the pragma
+// as GCC does.)
 #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 #include "program/number_blocks.h"
 

@@ -2,7 +2,14 @@
 // (glibc 2.33 and later): reading it asks the processor nothing, where a query of the program's
 // own would run CPUID again, which traps on a virtual machine.
 #if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+// The header declares its functions with C's _Bool, which g++ takes in C++ and clang++ does not.
+#if defined(__clang__)
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #define RANDTABLE_HAVE_FEATURE_RECORD 1
 #endif
 
