@@ -3,7 +3,6 @@
 // the device, names the check right after the statement whose write failed: for a prompt, a
 // number and a line end. A failed exit flush, which no check follows, ends with 101 and no report.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -12,12 +11,13 @@
 #include "tests/support/strace_log.h"
 #include "tests/support/table_model.h"
 #include "tests/support/text_files.h"
+#include "tests/support/tool_path.h"
 
 namespace randtable::e2e {
 namespace {
 
-constexpr const char* Strace = "/usr/bin/strace";
-constexpr const char* Addr2line = "/usr/bin/addr2line";
+const std::string Strace = ToolPath("strace");
+const std::string Addr2line = ToolPath("addr2line");
 
 struct FailedWrite {
   Outcome run;
@@ -77,8 +77,8 @@ void PrintTo(const Statement& s, std::ostream* out) { *out << s.name; }
 class OneFailedWriteTest : public ::testing::TestWithParam<Statement> {
  protected:
   void SetUp() override {
-    if (access(Strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
-    if (access(Addr2line, X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
+    if (Strace.empty()) GTEST_SKIP() << "strace is not on PATH";
+    if (Addr2line.empty()) GTEST_SKIP() << "addr2line is not on PATH";
     if (!Emulator().empty()) GTEST_SKIP() << "strace would trace the emulator";
   }
 };
