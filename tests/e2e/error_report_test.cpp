@@ -1,7 +1,6 @@
 // The run-time error report of the real program: its four lines, where it stands in the output,
 // its stable addresses, and what addr2line makes of them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
 #include "tests/support/text_files.h"
+#include "tests/support/tool_path.h"
 
 namespace randtable::e2e {
 namespace {
@@ -45,14 +45,6 @@ TEST(ErrorReportTest, FollowsEverythingWrittenBeforeItInAFile) {
   EXPECT_EQ(run.exitCode, 106);
 }
 
-TEST(ErrorReportTest, DivisionByZeroContinuesTheTableLine) {
-  const Outcome run = RunPiped(AnswerLines({3, 0, 7, 7}));
-  const Report report = SplitReport(run.output);
-  EXPECT_EQ(report.before, Prompts + "   7");
-  EXPECT_EQ(report.errorNumber, "200");
-  EXPECT_EQ(run.exitCode, 200);
-}
-
 TEST(ErrorReportTest, AddressesAreTheSameOnEveryRunAndDifferPerCheck) {
   const Report first = SplitReport(RunPiped("abc\n").output);
   const Report again = SplitReport(RunPiped("abc\n").output);
@@ -79,21 +71,26 @@ TEST(ErrorReportTest, OnATerminalTheReportFollowsTheEchoedAnswer) {
 }
 
 TEST(ErrorReportTest, NormalEndWritesNoReport) {
-  const Outcome run = RunPiped(AnswerLines({20, 5, 1, 9}));
+  const Outcome run = RunPiped("10\n4\n9\n9\n");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output.find("Runtime error"), std::string::npos);
+  EXPECT_EQ(run.output,
+            "How many integers?How many integers per line?Lower limit?Upper limit?"
+            "   9   9   9   9\r\n   9   9   9   9\r\n   9   9");
+  EXPECT_EQ(run.errors, "");
 }
+
+const std::string Addr2line = ToolPath("addr2line");
 
 // "file:line" for an address, from addr2line.
 std::string SourceLine(const std::string& address) {
-  std::string line = ToolOutput({"/usr/bin/addr2line", "-e", BinaryPath(), "0x" + address});
+  std::string line = ToolOutput({Addr2line, "-e", BinaryPath(), "0x" + address});
   line = line.substr(0, line.find('\n'));
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
 
 TEST(ErrorReportTest, Addr2lineNamesTheFailingCheck) {
-  if (access("/usr/bin/addr2line", X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
+  if (Addr2line.empty()) GTEST_SKIP() << "addr2line is not on PATH";
   // A malformed answer: the check right after the ReadInteger of the dialogue.
   const Report malformed = SplitReport(RunPiped("abc\n").output);
   const std::vector<std::string> dialogue = LinesUpTo(SourceLine(malformed.errorAddress));

@@ -90,7 +90,10 @@ TEST(NumberTableTest, FullTableOverTheWhole16BitRange) {
 TEST(NumberTableTest, ReversedLimitsStayBetweenThem) {
   const Outcome run = RunPiped(AnswerLines({2000, 1, 10, 5}));
   ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.output.substr(0, Prompts.size()), Prompts);
   const std::string table = run.output.substr(Prompts.size());
+  // 2000 fields of 4 columns, each on a line of its own.
+  ASSERT_EQ(table.size(), 2000U * 6);
   for (std::size_t at = 0; at < table.size(); at += 6) {
     const std::string field = table.substr(at, 6);
     EXPECT_TRUE(field == "   7\r\n" || field == "   8\r\n" || field == "   9\r\n") << field;
