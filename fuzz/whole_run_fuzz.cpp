@@ -7,6 +7,7 @@
 // Input layout: byte 0, bit 0: standard output is a device; byte 1: the number of the one write
 // that fails (0 for none); byte 2: the size of the input's refill chunks (0 for 256); bytes 3 to 6:
 // the tick count, little-endian; the rest: the input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,7 +32,12 @@ namespace {
 
 constexpr std::size_t HeaderSize = 7;
 constexpr std::size_t BlockSize = 256;
-constexpr char AnyHexDigit = '#';
+// The digits of a report address stand in the model as 8 placeholder bytes, one byte value for
+// each address: the program must write 8 upper-case hexadecimal digits there, and the same digits
+// wherever the model repeats that address's placeholder.
+constexpr char ErrorAddressDigit = '#';  // the error's address: the first and second lines
+constexpr char StackAddressDigit = '@';  // the return address of the stack line
+constexpr std::size_t AddressDigits = 8;
 
 const char* const Questions[] = {"How many integers?", "How many integers per line?",
                                  "Lower limit?", "Upper limit?"};
@@ -45,7 +51,7 @@ struct Setting {
 };
 
 // The run as the model sees it: every write asked of standard output (the failing one too), with
-// AnyHexDigit for each digit of a report address, and the exit code.
+// placeholders for the digits of the report's addresses, and the exit code.
 class RunModel {
  public:
   explicit RunModel(const Setting& setting) : setting_(setting) {}
@@ -126,10 +132,11 @@ class RunModel {
   void Exit() {
     std::string report;
     if (error_ != 0) {
-      const std::string address(8, AnyHexDigit);
+      const std::string address(AddressDigits, ErrorAddressDigit);
+      const std::string stack(AddressDigits, StackAddressDigit);
       const std::string lines[] = {
           "Runtime error " + std::to_string(error_) + " at $" + address + "\r\n",
-          "  $" + address + "\r\n", "  $" + address + "\r\n", "\r\n"};
+          "  $" + address + "\r\n", "  $" + stack + "\r\n", "\r\n"};
       for (const std::string& line : lines) {
         if (!setting_.device) {
           report += line;
@@ -149,15 +156,40 @@ class RunModel {
   int error_ = 0;
 };
 
-bool Matches(const std::string& model, const std::string& written) {
-  if (model.size() != written.size()) return false;
-  for (std::size_t k = 0; k < model.size(); ++k) {
-    const char byte = written[k];
-    const bool hex = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F');
-    if (model[k] == AnyHexDigit ? !hex : model[k] != byte) return false;
-  }
-  return true;
+bool IsUpperHexDigit(char byte) {
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F');
 }
+
+// Compares the writes of a run with the model's, one after the other, and keeps the digits that
+// the program wrote for each address placeholder the first time it stood in a write.
+class WriteMatcher {
+ public:
+  bool Matches(const std::string& model, const std::string& written) {
+    if (model.size() != written.size()) return false;
+    for (std::size_t k = 0; k < model.size(); ++k) {
+      const char expected = model[k];
+      if (expected != ErrorAddressDigit && expected != StackAddressDigit) {
+        if (expected != written[k]) return false;
+        continue;
+      }
+      // A placeholder's 8 bytes never cross a write: each report line is written whole.
+      const std::string digits = written.substr(k, AddressDigits);
+      if (model.compare(k, AddressDigits, std::string(AddressDigits, expected)) != 0 ||
+          digits.size() != AddressDigits ||
+          !std::all_of(digits.begin(), digits.end(), IsUpperHexDigit))
+        return false;
+      std::string& bound = expected == ErrorAddressDigit ? errorAddress_ : stackAddress_;
+      if (bound.empty()) bound = digits;
+      if (bound != digits) return false;
+      k += AddressDigits - 1;
+    }
+    return true;
+  }
+
+ private:
+  std::string errorAddress_;
+  std::string stackAddress_;
+};
 
 // The bytes with every byte outside printable ASCII as \xNN.
 std::string Shown(const std::string& bytes) {
@@ -177,12 +209,14 @@ std::string Shown(const std::string& bytes) {
 [[noreturn]] void Fail(const char* what, const std::vector<std::string>& model,
                        const std::vector<std::string>& written) {
   std::fprintf(stderr, "whole run: %s\n", what);
+  WriteMatcher matcher;
   for (std::size_t k = 0; k < model.size() || k < written.size(); ++k) {
-    std::fprintf(
-        stderr, "  write %zu%s: model %s | program %s\n", k + 1,
-        k < model.size() && k < written.size() && Matches(model[k], written[k]) ? "" : " (differs)",
-        k < model.size() ? Shown(model[k]).c_str() : "(none)",
-        k < written.size() ? Shown(written[k]).c_str() : "(none)");
+    std::fprintf(stderr, "  write %zu%s: model %s | program %s\n", k + 1,
+                 k < model.size() && k < written.size() && matcher.Matches(model[k], written[k])
+                     ? ""
+                     : " (differs)",
+                 k < model.size() ? Shown(model[k]).c_str() : "(none)",
+                 k < written.size() ? Shown(written[k]).c_str() : "(none)");
   }
   std::abort();
 }
@@ -236,8 +270,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string>& written = randtable::fake::At(1).writes;
   if (written.size() != model.writes.size())
     Fail("the number of writes differs", model.writes, written);
+  WriteMatcher matcher;
   for (std::size_t k = 0; k < written.size(); ++k) {
-    if (!Matches(model.writes[k], written[k])) Fail("a write differs", model.writes, written);
+    if (!matcher.Matches(model.writes[k], written[k]))
+      Fail("a write differs", model.writes, written);
   }
   if (static_cast<int>(exitCode) != model.exitCode) {
     std::fprintf(stderr, "exit code %u, model %d\n", exitCode, model.exitCode);
