@@ -23,7 +23,7 @@
 #include "program/program_run.h"
 #include "program/run_time_error.h"
 #include "random/mt19937.h"
-#include "tests/robustness/answer_model.h"
+#include "tests/support/answer_model.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_process.h"
 #include "tests/support/table_model.h"
@@ -57,8 +57,8 @@ class RunModel {
   explicit RunModel(const Setting& setting) : setting_(setting) {}
 
   void Run() {
-    const randtable::robustness::ModelAnswers answers =
-        randtable::robustness::ReadAnswersModel(setting_.input);
+    const randtable::reference::ModelAnswers answers =
+        randtable::reference::ReadAnswersModel(setting_.input);
     if (Dialogue(answers.malformed) && Table(answers)) {
       // The table was written in full.
     }
@@ -106,7 +106,7 @@ class RunModel {
     return true;
   }
 
-  bool Table(const randtable::robustness::ModelAnswers& answers) {
+  bool Table(const randtable::reference::ModelAnswers& answers) {
     using randtable::e2e::Kept;
     const std::int32_t total = Kept(answers.values[0]);
     const std::int32_t perLine = Kept(answers.values[1]);
