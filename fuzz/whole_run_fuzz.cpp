@@ -17,16 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "console/io_result.h"
-#include "console/text_channel.h"
-#include "program/exit_sequence.h"
-#include "program/program_run.h"
-#include "program/run_time_error.h"
-#include "random/mt19937.h"
 #include "tests/support/answer_model.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/fake_process.h"
 #include "tests/support/table_model.h"
+#include "tests/support/whole_run.h"
 
 namespace {
 
@@ -39,16 +33,7 @@ constexpr char ErrorAddressDigit = '#';  // the error's address: the first and s
 constexpr char StackAddressDigit = '@';  // the return address of the stack line
 constexpr std::size_t AddressDigits = 8;
 
-const char* const Questions[] = {"How many integers?", "How many integers per line?",
-                                 "Lower limit?", "Upper limit?"};
-
-struct Setting {
-  bool device = false;
-  int failingWrite = 0;
-  std::size_t chunkSize = BlockSize;
-  std::uint32_t ticks = 0;
-  std::string input;
-};
+using Setting = randtable::fake::WholeRun;
 
 // The run as the model sees it: every write asked of standard output (the failing one too), with
 // placeholders for the digits of the report's addresses, and the exit code.
@@ -97,7 +82,7 @@ class RunModel {
 
   bool Dialogue(int malformed) {
     for (int question = 0; question < 4; ++question) {
-      if (!Statement(Questions[question])) return false;
+      if (!Statement(randtable::e2e::Questions[static_cast<std::size_t>(question)])) return false;
       if (question == malformed) {
         Raise(106);
         return false;
@@ -221,36 +206,6 @@ std::string Shown(const std::string& bytes) {
   std::abort();
 }
 
-// The program's variables and run-time state as a fresh process has them.
-void StartFresh() {
-  using namespace randtable;
-  i = total = line = number = lower = upper = 0;
-  InOutRes = 0;
-  Errno = 0;
-  ErrorCode = 0;
-  ErrorAddr = 0;
-  ErrorBase = nullptr;
-  StackWalkRunning = false;
-  operatingsystem_result = 0;
-  mti = MTStateSize + 1;  // not seeded
-  IsConsole = true;
-  CurrentFrame = nullptr;
-}
-
-std::uint32_t RunProgram(const Setting& setting) {
-  randtable::fake::Reset();
-  randtable::fake::FakeHandle& input = randtable::fake::At(0);
-  for (std::size_t at = 0; at < setting.input.size(); at += setting.chunkSize)
-    input.chunks.push_back(setting.input.substr(at, setting.chunkSize));
-  randtable::fake::At(1).device = setting.device;
-  randtable::fake::At(1).failingWrite = setting.failingWrite;
-  randtable::fake::SetTickCount(setting.ticks);
-  StartFresh();
-  randtable::platform::SysInitProcess();
-  randtable::install_exception_handlers();
-  return randtable::fake::RunUntilExit(randtable::ProgramRun);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -264,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   static_cast<std::uint32_t>(data[6]) << 24U;
   setting.input.assign(reinterpret_cast<const char*>(data) + HeaderSize, size - HeaderSize);
 
-  const std::uint32_t exitCode = RunProgram(setting);
+  const std::uint32_t exitCode = randtable::fake::RunWholeProgram(setting);
   RunModel model(setting);
   model.Run();
   const std::vector<std::string>& written = randtable::fake::At(1).writes;
