@@ -75,7 +75,7 @@ TEST(ChannelsTest, ClosedInputIsRunTimeError6) {
   EXPECT_EQ(run.exitCode, 6);
   const std::optional<Report> report = ReportAtEnd(run.output);
   ASSERT_TRUE(report) << run.output;
-  EXPECT_EQ(report->before, "How many integers?");
+  EXPECT_EQ(report->before, Questions[0]);
   EXPECT_EQ(report->errorNumber, "6");
 }
 

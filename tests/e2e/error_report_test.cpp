@@ -30,7 +30,7 @@ TEST(ErrorReportTest, MalformedFirstAnswerFromAFile) {
   launch.source = Source::File;
   const Outcome run = RunProgram(launch);
   const Report report = SplitReport(run.output);
-  EXPECT_EQ(report.before, "How many integers?");
+  EXPECT_EQ(report.before, Questions[0]);
   EXPECT_EQ(report.errorNumber, "106");
   EXPECT_EQ(run.exitCode, 106);
   EXPECT_LE(run.output.size() - report.before.size(), 62U);
@@ -41,7 +41,7 @@ TEST(ErrorReportTest, FollowsEverythingWrittenBeforeItInAFile) {
   launch.input = "3\nx\n";
   launch.sink = Sink::File;
   const Outcome run = RunProgram(launch);
-  EXPECT_EQ(SplitReport(run.output).before, "How many integers?How many integers per line?");
+  EXPECT_EQ(SplitReport(run.output).before, Questions[0] + Questions[1]);
   EXPECT_EQ(run.exitCode, 106);
 }
 
@@ -57,7 +57,7 @@ TEST(ErrorReportTest, AddressesAreTheSameOnEveryRunAndDifferPerCheck) {
 
 TEST(ErrorReportTest, OnATerminalTheReportFollowsTheEchoedAnswer) {
   const Outcome run = RunOnTerminal([](Terminal& terminal) {
-    ASSERT_TRUE(terminal.WaitFor("How many integers?"));
+    ASSERT_TRUE(terminal.WaitFor(Questions[0]));
     terminal.Type("1x\r");
   });
   EXPECT_EQ(run.exitCode, 106);
@@ -66,16 +66,14 @@ TEST(ErrorReportTest, OnATerminalTheReportFollowsTheEchoedAnswer) {
   for (std::size_t at = screen.find("\r\r\n"); at != std::string::npos; at = screen.find("\r\r\n"))
     screen.erase(at, 1);
   const Report report = SplitReport(screen);
-  EXPECT_EQ(report.before, "How many integers?1x\r\n") << "the echo, then the report";
+  EXPECT_EQ(report.before, Questions[0] + "1x\r\n") << "the echo, then the report";
   EXPECT_EQ(report.errorNumber, "106");
 }
 
 TEST(ErrorReportTest, NormalEndWritesNoReport) {
   const Outcome run = RunPiped("10\n4\n9\n9\n");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output,
-            "How many integers?How many integers per line?Lower limit?Upper limit?"
-            "   9   9   9   9\r\n   9   9   9   9\r\n   9   9");
+  EXPECT_EQ(run.output, Prompts + "   9   9   9   9\r\n   9   9   9   9\r\n   9   9");
   EXPECT_EQ(run.errors, "");
 }
 

@@ -101,8 +101,7 @@ TEST_P(OneFailedWriteTest, ReportNamesTheCheckAfterTheFailedStatement) {
 INSTANTIATE_TEST_SUITE_P(
     Statements, OneFailedWriteTest,
     ::testing::Values(
-        Statement{"Prompt", 2, "How many integers per line?", "program/dialogue.cpp",
-                  "WriteEnd(Output);"},
+        Statement{"Prompt", 2, Questions[1].c_str(), "program/dialogue.cpp", "WriteEnd(Output);"},
         Statement{"Number", 6, "   7", "program/number_table.cpp", "WriteEnd(Output);"},
         Statement{"LineEnd", 7, "\\r\\n", "program/number_table.cpp", "WriteLineEnd(Output);"}),
     [](const ::testing::TestParamInfo<Statement>& info) { return info.param.name; });
@@ -111,7 +110,7 @@ TEST_F(OneFailedWriteTest, FailedExitFlushEndsWith101AndNoReport) {
   // On a file the whole output is the exit flush: one write, which fails.
   const FailedWrite result = RunFailingWrite(Sink::File, AnswerLines({3, 2, 7, 7}), 1);
   EXPECT_EQ(result.run.exitCode, 101);
-  EXPECT_EQ(result.failed.substr(0, 18), "How many integers?");
+  EXPECT_EQ(result.failed.substr(0, Questions[0].size()), Questions[0]);
   EXPECT_EQ(result.written, "") << "nothing after the failed flush";
   EXPECT_EQ(result.run.output, "");
 }
