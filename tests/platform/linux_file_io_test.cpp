@@ -71,7 +71,8 @@ TEST(LinuxFileIo, AFillingNonBlockingPipeStillGetsEveryByte) {
   p.CloseWrite();
   reader.join();
   EXPECT_EQ(written, static_cast<std::int32_t>(sent.size()));
-  EXPECT_EQ(received, sent);
+  EXPECT_EQ(received.size(), sent.size());
+  EXPECT_TRUE(received == sent) << "the bytes read differ from those sent";
 }
 
 TEST(LinuxFileIo, AWriteWithNoReaderFails) {
