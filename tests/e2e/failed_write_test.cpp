@@ -82,7 +82,6 @@ class OneFailedWriteTest : public ::testing::TestWithParam<Statement> {
   void SetUp() override {
     if (access(Strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     if (access(Addr2line, X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
-    if (!Emulator().empty()) GTEST_SKIP() << "strace would trace the emulator";
   }
 };
 
