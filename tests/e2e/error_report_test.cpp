@@ -112,5 +112,31 @@ TEST(ErrorReportTest, Addr2lineNamesTheFailingCheck) {
       << SourceLine(malformed.stackAddress);
 }
 
+// With the inlined frames (-i), addr2line's last line is the question's own line in the dialogue,
+// as the README and the manual page tell: a bad answer to each question in turn.
+TEST(ErrorReportTest, Addr2lineWithInlinedFramesNamesTheQuestion) {
+  if (access("/usr/bin/addr2line", X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
+  std::string answersBefore;
+  int questions = 0;
+  // The prompts, each up to its question mark.
+  for (std::size_t start = 0, end = 0; (end = Prompts.find('?', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string prompt = Prompts.substr(start, end + 1 - start);
+    const Report report = SplitReport(RunPiped(answersBefore + "x\n").output);
+    const std::string frames =
+        ToolOutput({"/usr/bin/addr2line", "-i", "-e", BinaryPath(), "0x" + report.errorAddress});
+    // The last of the lines "file:line", one a frame from the innermost out.
+    const std::size_t last = frames.rfind('\n', frames.size() - 2);
+    const std::vector<std::string> lines =
+        LinesUpTo(frames.substr(last == std::string::npos ? 0 : last + 1));
+    ASSERT_FALSE(lines.empty()) << frames;
+    EXPECT_NE(lines.back().find('"' + prompt + '"'), std::string::npos)
+        << prompt << ": " << frames << lines.back();
+    answersBefore += "1\n";
+    ++questions;
+  }
+  EXPECT_EQ(questions, 4);
+}
+
 }  // namespace
 }  // namespace randtable::e2e
