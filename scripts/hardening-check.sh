@@ -32,7 +32,8 @@ for deb in "$@"; do
   tools=$PATH
   if [ "$architecture" != "$build_architecture" ]; then
     triplet=$(dpkg-architecture -a "$architecture" -qDEB_HOST_GNU_TYPE 2>/dev/null)
-    bash "$(dirname "$0")/ensure-packages.sh" "binutils-$triplet"
+    # Debian's package names have "-" for the triplet's "_" (binutils-x86-64-linux-gnu).
+    bash "$(dirname "$0")/ensure-packages.sh" "binutils-${triplet//_/-}"
     mkdir "$scratch/bin"
     ln -s "$(command -v "$triplet-objdump")" "$scratch/bin/objdump"
     tools=$scratch/bin:$PATH
