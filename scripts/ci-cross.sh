@@ -29,4 +29,5 @@ for target in "$@"; do
 
   echo "== $target: build and tests (build/cross/$target, the $workflow workflow)"
   RANDTABLE_TARGET=$target cmake --workflow --preset "$workflow"
+  bash scripts/ci-no-skips.sh "build/cross/$target"
 done

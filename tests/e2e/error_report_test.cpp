@@ -107,5 +107,25 @@ TEST(ErrorReportTest, Addr2lineNamesTheFailingCheck) {
       << SourceLine(malformed.stackAddress);
 }
 
+// With the inlined frames (-i), addr2line's last line is the question's own line in the dialogue,
+// as the README and the manual page tell: a bad answer to each question in turn.
+TEST(ErrorReportTest, Addr2lineWithInlinedFramesNamesTheQuestion) {
+  if (Addr2line.empty()) GTEST_SKIP() << "addr2line is not on PATH";
+  std::string answersBefore;
+  for (const std::string& question : Questions) {
+    const Report report = SplitReport(RunPiped(answersBefore + "x\n").output);
+    const std::string frames =
+        ToolOutput({Addr2line, "-i", "-e", BinaryPath(), "0x" + report.errorAddress});
+    // The last of the lines "file:line", one a frame from the innermost out.
+    const std::size_t last = frames.rfind('\n', frames.size() - 2);
+    const std::vector<std::string> lines =
+        LinesUpTo(frames.substr(last == std::string::npos ? 0 : last + 1));
+    ASSERT_FALSE(lines.empty()) << frames;
+    EXPECT_NE(lines.back().find('"' + question + '"'), std::string::npos)
+        << question << ": " << frames << lines.back();
+    answersBefore += "1\n";
+  }
+}
+
 }  // namespace
 }  // namespace randtable::e2e

@@ -25,20 +25,23 @@ struct FailedWrite {
   std::string written;  // the bytes of the writes that went through, as strace shows them
 };
 
-// A run whose `when`-th write fails with EIO.
+// Whether a write is the coverage build's, of its counts into a .gcda file as the process ends:
+// those come after every write of the program's own and are not its output.
+bool WritesCoverageCounts(const TracedCall& call) { return call.target.ends_with(".gcda"); }
+
+// A run whose `when`-th write fails with EIO; strace names each write's file (-y).
 FailedWrite RunFailingWrite(Sink sink, const std::string& input, int when) {
   const std::string log = ScratchPath("failed-write-" + std::to_string(when) + ".trace");
   Launch launch;
-  launch.prefix = {
-      Strace, "-qq",         "-s", "256",
-      "-e",   "trace=write", "-e", "inject=write:error=EIO:when=" + std::to_string(when),
-      "-e",   "signal=none", "-o", log};
+  const std::string inject = "inject=write:error=EIO:when=" + std::to_string(when);
+  launch.prefix = {Strace, "-qq",         "-y", "-s",          "256", "-e", inject,
+                   "-e",   "trace=write", "-e", "signal=none", "-o",  log};
   launch.input = input;
   launch.sink = sink;
   FailedWrite result{RunProgram(launch), "", ""};
   int count = 0;
   for (const TracedCall& call : ReadTraceLog(log)) {
-    if (call.name != "write") continue;
+    if (call.name != "write" || WritesCoverageCounts(call)) continue;
     ++count;
     if (count == when) {
       EXPECT_EQ(call.result, -1) << "the injected failure";
@@ -79,7 +82,6 @@ class OneFailedWriteTest : public ::testing::TestWithParam<Statement> {
   void SetUp() override {
     if (Strace.empty()) GTEST_SKIP() << "strace is not on PATH";
     if (Addr2line.empty()) GTEST_SKIP() << "addr2line is not on PATH";
-    if (!Emulator().empty()) GTEST_SKIP() << "strace would trace the emulator";
   }
 };
 
