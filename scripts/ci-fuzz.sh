@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh cmake clang libclang-rt-14-dev
+# libclang-rt-dev: libFuzzer's run-time library for Debian's default clang, whatever its version.
+bash scripts/ensure-packages.sh cmake clang libclang-rt-dev
 
 seconds="${FUZZ_SECONDS:-30}"
 build=build/fuzz
