@@ -43,7 +43,7 @@ void UseTestPrefix() {
 
 std::string MissingWine() {
   if (!Runnable(Wine)) {
-    return "Wine not found: install wine and wine32:i386 (scripts/ci-windows.sh does), then "
+    return "Wine not found: install it (scripts/ensure-packages.sh wine wine32:i386), then "
            "configure again";
   }
   UseTestPrefix();
