@@ -70,7 +70,10 @@ enum class FaultKind : std::uint8_t {
   AccessViolation,   // a memory fault, caught only inside SysRunGuarded
 };
 
-// Called on a processor fault with its kind and its code address. It does not return.
+// Called on a processor fault with its kind and its code address. It does not return when it
+// takes the fault; when it returns, the fault ends the process as the system would (a memory fault
+// inside SysRunGuarded still ends only the guarded body). A signal that another process sends is
+// never a processor fault: it ends the process by its default action without reaching the handler.
 using FaultHandler = void (*)(FaultKind kind, CodeAddress address);
 
 // Registers the process-wide processor-fault handler; nullptr withdraws it.
