@@ -2,6 +2,7 @@
 #include "program/error_report.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -268,6 +269,21 @@ TEST(RunTimeErrorDeathTest, ProcessorDivisionFaultIsRunTimeError200) {
         DivideByZeroInTheProcessor(7);
       },
       ::testing::ExitedWithCode(200), "");
+}
+
+// A fault while the exit sequence writes the report is not taken again: the system ends the
+// process by it, and the report is not begun a second time.
+TEST(RunTimeErrorDeathTest, FaultInsideTheExitSequenceEndsTheProcessAsTheSystemWould) {
+  SetDeathTestStyle();
+  EXPECT_EXIT(
+      {
+        fake::Reset();
+        SysInitStdIO();
+        fake::At(Out).duringWrite = [] { DivideByZeroInTheProcessor(7); };
+        install_exception_handlers();
+        HandleErrorAddrFrame(106, platform::SysImageBase() + 0x10, nullptr);
+      },
+      ::testing::KilledBySignal(SIGFPE), "");
 }
 #endif
 
