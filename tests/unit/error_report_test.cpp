@@ -249,6 +249,22 @@ TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
   }
 }
 
+// A SIGSEGV or SIGBUS that a process sends while the walk's guard is up is no fault of the walk:
+// it ends the process by that signal.
+TEST(RunTimeErrorDeathTest, SignalSentInsideTheGuardEndsTheProcessByIt) {
+  SetDeathTestStyle();
+  for (int signal : {SIGSEGV, SIGBUS}) {
+    EXPECT_EXIT(
+        {
+          install_exception_handlers();
+          platform::SysRunGuarded([](void* sent) { kill(getpid(), *static_cast<int*>(sent)); },
+                                  &signal);
+        },
+        ::testing::KilledBySignal(signal), "")
+        << "signal " << signal;
+  }
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // A real integer division by zero, which the processor traps: the fault handler registered at
 // start-up turns it into run-time error 200.
