@@ -40,6 +40,9 @@ TEST_P(SentWhileWaitingTest, EndsTheProgramByThatSignalWithoutAReport) {
   run.input = "3\n2\n1\n6\n";
   run.holdBack = 4;  // the program waits for its third answer
   run.whenWaiting = [&sent](int pid) { sent.send(pid, sent.signal); };
+  // A sanitizer build's run-time catches these signals for itself; asked not to, it leaves them to
+  // the program. Other builds ignore the setting.
+  run.prefix = {"env", "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0"};
   const Outcome end = RunProgram(run);
   EXPECT_FALSE(end.killed);
   EXPECT_EQ(end.exitCode, -1);
