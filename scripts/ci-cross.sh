@@ -29,6 +29,7 @@ for target in "$@"; do
   echo "== $target: build, tests, packages (build/cross/$target, the $workflow workflow)"
   rm -f "build/cross/$target"/*.deb
   RANDTABLE_TARGET=$target cmake --workflow --preset "$workflow"
+  bash scripts/ci-no-skips.sh "build/cross/$target"
 
   debs=("build/cross/$target"/randtable_*.deb "build/cross/$target"/randtable-dbgsym_*.deb)
   bash scripts/lintian-check.sh "${debs[@]}"

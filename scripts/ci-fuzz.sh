@@ -14,6 +14,7 @@ seconds="${FUZZ_SECONDS:-30}"
 build=build/fuzz
 
 cmake --workflow --preset fuzz
+bash scripts/ci-no-skips.sh "$build"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -326,19 +326,21 @@ class ChildRunner {
       end_.killed = true;
     }
     if (inputWrite_ >= 0) Feed();
-    const auto readingFrom = start_ + std::chrono::milliseconds(launch_.readOutputAfterMs);
-    const bool reading = outputRead_ >= 0 && now >= readingFrom;
+    // The output is read once the program waits for room in it, or once it has ended (its
+    // standard error has closed) without ever waiting.
+    if (launch_.readOutputOnceFull && !outputFull_ && outputRead_ >= 0)
+      outputFull_ = errorRead_ < 0 || (PipeBacklog(outputRead_) > 0 &&
+                                       WaitOf("/proc/" + std::to_string(child_)).inPoll);
+    const bool reading = outputRead_ >= 0 && (!launch_.readOutputOnceFull || outputFull_);
     std::vector<pollfd> watch;
     if (inputWrite_ >= 0 && fed_ < feedUpTo_) watch.push_back({inputWrite_, POLLOUT, 0});
     if (reading) watch.push_back({outputRead_, POLLIN, 0});
     if (errorRead_ >= 0) watch.push_back({errorRead_, POLLIN, 0});
-    // Until the held-back input is due, look again soon whether the program waits for it.
-    int wait = inputWrite_ >= 0 && !sampled_ && fed_ == feedUpTo_ ? 5 : 1000;
-    if (outputRead_ >= 0 && !reading) {
-      const auto untilReading =
-          std::chrono::duration_cast<std::chrono::milliseconds>(readingFrom - now).count();
-      wait = std::min(wait, static_cast<int>(untilReading) + 1);
-    }
+    // Until the held-back input is due, or while the output waits to be found full, look again
+    // soon whether the program waits.
+    const bool watching =
+        (inputWrite_ >= 0 && !sampled_ && fed_ == feedUpTo_) || (outputRead_ >= 0 && !reading);
+    const int wait = watching ? 5 : 1000;
     if (poll(watch.data(), watch.size(), wait) < 0 && errno != EINTR) Check(false, "poll");
     if (inputWrite_ >= 0) Feed();
     if (reading) {
@@ -397,12 +399,13 @@ class ChildRunner {
   Outcome end_;
   pid_t child_ = -1;
   Clock::time_point start_;
-  int childInput_ = -1;   // the program's standard input, until the start
-  int inputWrite_ = -1;   // this side of an input pipe
-  int childOutput_ = -1;  // the program's standard output, until the start
-  int outputRead_ = -1;   // this side of an output pipe
-  int outputFile_ = -1;   // an output file, read after the end
-  int childErrors_ = -1;  // the program's standard error, until the start
+  bool outputFull_ = false;  // readOutputOnceFull: the program was seen waiting on a full pipe
+  int childInput_ = -1;      // the program's standard input, until the start
+  int inputWrite_ = -1;      // this side of an input pipe
+  int childOutput_ = -1;     // the program's standard output, until the start
+  int outputRead_ = -1;      // this side of an output pipe
+  int outputFile_ = -1;      // an output file, read after the end
+  int childErrors_ = -1;     // the program's standard error, until the start
   int errorRead_ = -1;
   std::size_t fed_ = 0;
   std::size_t feedUpTo_ = 0;  // the bytes to write before the peak memory is sampled

@@ -47,9 +47,9 @@ struct Launch {
   std::function<void(int pid)> beforeEachRead;
   // Pipe output only: the reading end is closed once this many bytes have arrived.
   std::size_t readOutputUpTo = static_cast<std::size_t>(-1);
-  // Pipe output only: nothing is read from the pipe before this many milliseconds have passed,
-  // so that a small pipe fills.
-  int readOutputAfterMs = 0;
+  // Pipe output only: nothing is read from the pipe until the program is seen waiting in a poll
+  // with bytes in the pipe, that is, until a write has found the pipe full.
+  bool readOutputOnceFull = false;
   // The process is killed after this long; `killed` then tells.
   int timeLimitMs = 120000;
 };

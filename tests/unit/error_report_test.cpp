@@ -74,7 +74,6 @@ class ReportTest : public FakeConsoleTest {
     return records;
   }
   static CodeAddress Code(std::uintptr_t offset) { return platform::SysImageBase() + offset; }
-  static std::string Line(std::uint32_t offset) { return "  $" + Text(HexStr(offset)) + "\r\n"; }
 
   std::vector<FrameRecord> records;
   FrameRecord mainRecord{nullptr, Code(0x1165)};
@@ -101,7 +100,7 @@ TEST_P(WalkLimitTest, WalkIsLimitedTo9LinesOnADeviceAnd257Elsewhere) {
   dump_stack(Bind(GetParam().device), records.data());
   const std::string walked = Written();
   EXPECT_EQ(CountLines(walked), GetParam().lines);
-  EXPECT_EQ(walked.substr(0, 26), Line(0x100) + Line(0x101));
+  EXPECT_EQ(walked.substr(0, 26), "  $00000100\r\n  $00000101\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, WalkLimitTest,
@@ -110,11 +109,11 @@ INSTANTIATE_TEST_SUITE_P(Handles, WalkLimitTest,
                            return info.param.device ? "Device" : "File";
                          });
 
-// A chain of 5 records, changed so that the walk ends early, and the return addresses it writes.
+// A chain of 5 records, changed so that the walk ends early, and the lines the walk writes.
 struct WalkEnd {
   const char* name;
   void (*change)(std::vector<FrameRecord>& records);
-  std::vector<std::uint32_t> lines;
+  const char* written;
 };
 
 void PrintTo(const WalkEnd& w, std::ostream* out) { *out << w.name; }
@@ -124,29 +123,23 @@ class WalkEndTest : public ReportTest, public ::testing::WithParamInterface<Walk
 TEST_P(WalkEndTest, WalkEndsWhereTheChainEnds) {
   GetParam().change(Chain(5));
   dump_stack(Bind(false), records.data());
-  std::string expected;
-  for (const std::uint32_t offset : GetParam().lines) expected += Line(offset);
-  EXPECT_EQ(Written(), expected);
+  EXPECT_EQ(Written(), GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chains, WalkEndTest,
     ::testing::Values(
         // A link of 0 ends the walk after its line.
-        WalkEnd{"link of 0",
-                [](std::vector<FrameRecord>& r) { r[2].link = nullptr; },
-                {0x100, 0x101, 0x102}},
+        WalkEnd{"link of 0", [](std::vector<FrameRecord>& r) { r[2].link = nullptr; },
+                "  $00000100\r\n  $00000101\r\n  $00000102\r\n"},
         // A return address of 0 ends it before one.
-        WalkEnd{"return address of 0",
-                [](std::vector<FrameRecord>& r) { r[2].returnAddress = 0; },
-                {0x100, 0x101}},
+        WalkEnd{"return address of 0", [](std::vector<FrameRecord>& r) { r[2].returnAddress = 0; },
+                "  $00000100\r\n  $00000101\r\n"},
         // A link that does not point above its record ends the walk after that record's line.
-        WalkEnd{"link below",
-                [](std::vector<FrameRecord>& r) { r[1].link = r.data(); },
-                {0x100, 0x101}},
-        WalkEnd{"link to itself",
-                [](std::vector<FrameRecord>& r) { r[1].link = &r[1]; },
-                {0x100, 0x101}}),
+        WalkEnd{"link below", [](std::vector<FrameRecord>& r) { r[1].link = r.data(); },
+                "  $00000100\r\n  $00000101\r\n"},
+        WalkEnd{"link to itself", [](std::vector<FrameRecord>& r) { r[1].link = &r[1]; },
+                "  $00000100\r\n  $00000101\r\n"}),
     ByName());
 
 TEST_F(ReportTest, WalkFromNoRecordWritesNothing) {
@@ -184,7 +177,7 @@ TEST_F(FaultingWalkTest, FaultDuringTheWalkEndsItQuietly) {
   operatingsystem_result = 106;
   dump_stack(Bind(false), first_);
   remove_exception_handlers();
-  EXPECT_EQ(Written(), Line(0x10) + Line(0x20));
+  EXPECT_EQ(Written(), "  $00000010\r\n  $00000020\r\n");
   EXPECT_FALSE(StackWalkRunning);
   EXPECT_EQ(ErrorCode, 216) << "the fault is recorded";
   EXPECT_EQ(operatingsystem_result, 106U) << "but the exit code stays";
@@ -192,7 +185,7 @@ TEST_F(FaultingWalkTest, FaultDuringTheWalkEndsItQuietly) {
 
 TEST_F(FaultingWalkTest, WithoutARegisteredHandlerTheGuardEndsTheWalkJustTheSame) {
   dump_stack(Bind(false), first_);
-  EXPECT_EQ(Written(), Line(0x10) + Line(0x20));
+  EXPECT_EQ(Written(), "  $00000010\r\n  $00000020\r\n");
   EXPECT_FALSE(StackWalkRunning);
 }
 
