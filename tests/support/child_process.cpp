@@ -344,7 +344,7 @@ class ChildRunner {
     if (poll(watch.data(), watch.size(), wait) < 0 && errno != EINTR) Check(false, "poll");
     if (inputWrite_ >= 0) Feed();
     if (reading) {
-      const bool open = launch_.beforeEachRead ? ReadPiece() : Drain(outputRead_, end_.output);
+      const bool open = ReadOutput();
       if (!open || end_.output.size() >= launch_.readOutputUpTo) {
         if (end_.output.size() > launch_.readOutputUpTo) end_.output.resize(launch_.readOutputUpTo);
         CloseIf(outputRead_);
@@ -377,6 +377,11 @@ class ChildRunner {
       feedUpTo_ = launch_.input.size();
     }
     if (sampled_ && fed_ == launch_.input.size()) CloseIf(inputWrite_);
+  }
+
+  // Appends what the output pipe has ready, or one slow reader's piece of it; false at end of file.
+  bool ReadOutput() {
+    return launch_.beforeEachRead ? ReadPiece() : Drain(outputRead_, end_.output);
   }
 
   // One read of at most 1000 bytes of the output, after the launch's hook when bytes wait; false
