@@ -344,7 +344,7 @@ class ChildRunner {
     if (poll(watch.data(), watch.size(), wait) < 0 && errno != EINTR) Check(false, "poll");
     if (inputWrite_ >= 0) Feed();
     if (reading) {
-      const bool open = Drain(outputRead_, end_.output);
+      const bool open = ReadOutput();
       if (!open || end_.output.size() >= launch_.readOutputUpTo) {
         if (end_.output.size() > launch_.readOutputUpTo) end_.output.resize(launch_.readOutputUpTo);
         CloseIf(outputRead_);
@@ -372,10 +372,32 @@ class ChildRunner {
       // The program has taken every byte so far and waits for more: it holds at most one buffer
       // of the input now.
       end_.peakKilobytes = PeakResidentKilobytes(child_);
+      if (launch_.whenWaiting) launch_.whenWaiting(child_);
       sampled_ = true;
       feedUpTo_ = launch_.input.size();
     }
     if (sampled_ && fed_ == launch_.input.size()) CloseIf(inputWrite_);
+  }
+
+  // Appends what the output pipe has ready, or one slow reader's piece of it; false at end of file.
+  bool ReadOutput() {
+    return launch_.beforeEachRead ? ReadPiece() : Drain(outputRead_, end_.output);
+  }
+
+  // One read of at most 1000 bytes of the output, after the launch's hook when bytes wait; false
+  // at end of file.
+  bool ReadPiece() {
+    if (PipeBacklog(outputRead_) > 0) launch_.beforeEachRead(child_);
+    char piece[1000];
+    for (;;) {
+      const ssize_t got = read(outputRead_, piece, sizeof piece);
+      if (got > 0) {
+        end_.output.append(piece, static_cast<std::size_t>(got));
+        return true;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
   }
 
   const Launch& launch_;

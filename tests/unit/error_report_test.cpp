@@ -2,6 +2,7 @@
 #include "program/error_report.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -241,6 +242,22 @@ TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
   }
 }
 
+// A SIGSEGV or SIGBUS that a process sends while the walk's guard is up is no fault of the walk:
+// it ends the process by that signal.
+TEST(RunTimeErrorDeathTest, SignalSentInsideTheGuardEndsTheProcessByIt) {
+  SetDeathTestStyle();
+  for (int signal : {SIGSEGV, SIGBUS}) {
+    EXPECT_EXIT(
+        {
+          install_exception_handlers();
+          platform::SysRunGuarded([](void* sent) { kill(getpid(), *static_cast<int*>(sent)); },
+                                  &signal);
+        },
+        ::testing::KilledBySignal(signal), "")
+        << "signal " << signal;
+  }
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // A real integer division by zero, which the processor traps: the fault handler registered at
 // start-up turns it into run-time error 200.
@@ -261,6 +278,21 @@ TEST(RunTimeErrorDeathTest, ProcessorDivisionFaultIsRunTimeError200) {
         DivideByZeroInTheProcessor(7);
       },
       ::testing::ExitedWithCode(200), "");
+}
+
+// A fault while the exit sequence writes the report is not taken again: the system ends the
+// process by it, and the report is not begun a second time.
+TEST(RunTimeErrorDeathTest, FaultInsideTheExitSequenceEndsTheProcessAsTheSystemWould) {
+  SetDeathTestStyle();
+  EXPECT_EXIT(
+      {
+        fake::Reset();
+        SysInitStdIO();
+        fake::At(Out).duringWrite = [] { DivideByZeroInTheProcessor(7); };
+        install_exception_handlers();
+        HandleErrorAddrFrame(106, platform::SysImageBase() + 0x10, nullptr);
+      },
+      ::testing::KilledBySignal(SIGFPE), "");
 }
 #endif
 
