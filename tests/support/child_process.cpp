@@ -320,18 +320,9 @@ class ChildRunner {
 
   // One round of the loop: wait until something can be done, then feed and collect.
   void Pump() {
-    const Clock::time_point now = Clock::now();
-    if (now >= start_ + std::chrono::milliseconds(launch_.timeLimitMs) && !end_.killed) {
-      kill(child_, SIGKILL);
-      end_.killed = true;
-    }
+    KillAtTheTimeLimit();
     if (inputWrite_ >= 0) Feed();
-    // The output is read once the program waits for room in it, or once it has ended (its
-    // standard error has closed) without ever waiting.
-    if (launch_.readOutputOnceFull && !outputFull_ && outputRead_ >= 0)
-      outputFull_ = errorRead_ < 0 || (PipeBacklog(outputRead_) > 0 &&
-                                       WaitOf("/proc/" + std::to_string(child_)).inPoll);
-    const bool reading = outputRead_ >= 0 && (!launch_.readOutputOnceFull || outputFull_);
+    const bool reading = OutputIsDue();
     std::vector<pollfd> watch;
     if (inputWrite_ >= 0 && fed_ < feedUpTo_) watch.push_back({inputWrite_, POLLOUT, 0});
     if (reading) watch.push_back({outputRead_, POLLIN, 0});
@@ -340,17 +331,38 @@ class ChildRunner {
     // soon whether the program waits.
     const bool watching =
         (inputWrite_ >= 0 && !sampled_ && fed_ == feedUpTo_) || (outputRead_ >= 0 && !reading);
-    const int wait = watching ? 5 : 1000;
-    if (poll(watch.data(), watch.size(), wait) < 0 && errno != EINTR) Check(false, "poll");
+    if (poll(watch.data(), watch.size(), watching ? 5 : 1000) < 0 && errno != EINTR)
+      Check(false, "poll");
     if (inputWrite_ >= 0) Feed();
-    if (reading) {
-      const bool open = ReadOutput();
-      if (!open || end_.output.size() >= launch_.readOutputUpTo) {
-        if (end_.output.size() > launch_.readOutputUpTo) end_.output.resize(launch_.readOutputUpTo);
-        CloseIf(outputRead_);
-      }
-    }
+    if (reading) Collect();
     if (errorRead_ >= 0 && !Drain(errorRead_, end_.errors)) CloseIf(errorRead_);
+  }
+
+  void KillAtTheTimeLimit() {
+    if (end_.killed || Clock::now() < start_ + std::chrono::milliseconds(launch_.timeLimitMs))
+      return;
+    kill(child_, SIGKILL);
+    end_.killed = true;
+  }
+
+  // Whether the output pipe is to be read now. With readOutputOnceFull it is read once the
+  // program waits for room in it, or once it has ended (its standard error has closed) without
+  // ever waiting.
+  bool OutputIsDue() {
+    if (outputRead_ < 0) return false;
+    if (!launch_.readOutputOnceFull || outputFull_) return true;
+    outputFull_ = errorRead_ < 0 || (PipeBacklog(outputRead_) > 0 &&
+                                     WaitOf("/proc/" + std::to_string(child_)).inPoll);
+    return outputFull_;
+  }
+
+  // Reads the output pipe, and closes it at its end or once readOutputUpTo bytes have come.
+  void Collect() {
+    const bool open = ReadOutput();
+    if (!open || end_.output.size() >= launch_.readOutputUpTo) {
+      if (end_.output.size() > launch_.readOutputUpTo) end_.output.resize(launch_.readOutputUpTo);
+      CloseIf(outputRead_);
+    }
   }
 
   void Feed() {
