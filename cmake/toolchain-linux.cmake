@@ -8,32 +8,21 @@
 # test runner before the program it starts; or none for i386 on an x86-64 machine, which runs
 # them itself with the i386 C library (libc6:i386).
 
-# The targets: GNU triplet, Debian architecture, processor, qemu-user emulator.
-set(RANDTABLE_LINUX_TARGETS
-  "aarch64-linux-gnu arm64 aarch64 qemu-aarch64"
-  "arm-linux-gnueabi armel arm qemu-arm"
-  "arm-linux-gnueabihf armhf arm qemu-arm"
-  "i686-linux-gnu i386 i686 qemu-i386"
-  "mips64el-linux-gnuabi64 mips64el mips64 qemu-mips64el"
-  "powerpc64le-linux-gnu ppc64el ppc64le qemu-ppc64le"
-  "riscv64-linux-gnu riscv64 riscv64 qemu-riscv64"
-  "s390x-linux-gnu s390x s390x qemu-s390x"
-  "x86_64-linux-gnu amd64 x86_64 qemu-x86_64")
-
 # A cache variable (the cross presets set it from the environment's RANDTABLE_TARGET), which
 # try_compile's projects are given too.
 set(RANDTABLE_TARGET "" CACHE STRING "The GNU triplet of the target")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RANDTABLE_TARGET)
 
+# The target's line of cmake/cross-targets.txt: triplet, Debian architecture, emulator.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/cross-targets.txt targets REGEX "^[^#]")
 set(known "")
-foreach(entry IN LISTS RANDTABLE_LINUX_TARGETS)
-  string(REPLACE " " ";" fields "${entry}")
+foreach(line IN LISTS targets)
+  string(REGEX REPLACE " +" ";" fields "${line}")
   list(GET fields 0 triplet)
   list(APPEND known ${triplet})
   if(triplet STREQUAL RANDTABLE_TARGET)
     list(GET fields 1 RANDTABLE_DEBIAN_ARCH)
-    list(GET fields 2 CMAKE_SYSTEM_PROCESSOR)
-    list(GET fields 3 emulator)
+    list(GET fields 2 emulator)
   endif()
 endforeach()
 if(NOT RANDTABLE_DEBIAN_ARCH)
@@ -41,6 +30,8 @@ if(NOT RANDTABLE_DEBIAN_ARCH)
   message(FATAL_ERROR "randtable: RANDTABLE_TARGET is \"${RANDTABLE_TARGET}\"; set it to one of "
     "${known}")
 endif()
+# The processor is the triplet's first word.
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR ${RANDTABLE_TARGET})
 set(CMAKE_SYSTEM_NAME Linux)
 
 find_program(CMAKE_CXX_COMPILER NAMES ${RANDTABLE_TARGET}-g++)

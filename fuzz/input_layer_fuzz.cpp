@@ -1,7 +1,7 @@
 // Fuzz target: the dialogue's reads over the in-memory handle. The same bytes are read once in the
 // refill chunks that the fuzz input chooses and once in the largest chunks (256 bytes); the four
 // answers, the I/O result and the bytes consumed must be the same, since refill boundaries must
-// never change what is read.
+// never change what is read, and must be what the answer model reads from the whole input.
 //
 // Input layout: byte 0 gives the count c (0 to 32) of the chunk-size bytes that follow; each of
 // those bytes b stands for a chunk of b + 1 bytes (1 to 256), used in turn and over again until
@@ -17,6 +17,7 @@
 #include "console/integer_input.h"
 #include "console/io_result.h"
 #include "console/text_channel.h"
+#include "tests/support/answer_model.h"
 #include "tests/support/fake_platform.h"
 
 namespace {
@@ -96,6 +97,18 @@ ReadOutcome ReadAnswers(const std::string& bytes, const std::vector<std::size_t>
   return outcome;
 }
 
+// What the answer model reads from the whole input, as the reads would give it.
+ReadOutcome ModelOutcome(const std::string& bytes) {
+  const randtable::reference::ModelAnswers model = randtable::reference::ReadAnswersModel(bytes);
+  ReadOutcome outcome;
+  for (int question = 0; question < Questions; ++question)
+    outcome.values[question] = model.values[static_cast<std::size_t>(question)];
+  outcome.reads = model.malformed >= 0 ? model.malformed + 1 : Questions;
+  outcome.inOutRes = model.malformed >= 0 ? randtable::InvalidNumber : 0;
+  outcome.consumed = model.taken;
+  return outcome;
+}
+
 void Print(const char* label, const ReadOutcome& outcome) {
   std::fprintf(stderr, "%s: reads %d, values %d %d %d %d, InOutRes %u, consumed %zu\n", label,
                outcome.reads, outcome.values[0], outcome.values[1], outcome.values[2],
@@ -121,5 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("the refill boundaries changed what was read");
   }
   if (whole.consumed > bytes.size()) Fail("consumed more bytes than there were");
+  const ReadOutcome model = ModelOutcome(bytes);
+  if (!(whole == model)) {
+    Print("256-byte chunks", whole);
+    Print("answer model", model);
+    Fail("the reads differ from the answer model");
+  }
   return 0;
 }

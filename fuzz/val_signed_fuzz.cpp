@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/value_conversion.h"
-#include "fuzz/reference_value.h"
+#include "tests/support/reference_value.h"
 
 namespace {
 

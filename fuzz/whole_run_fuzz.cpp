@@ -7,6 +7,7 @@
 // Input layout: byte 0, bit 0: standard output is a device; byte 1: the number of the one write
 // that fails (0 for none); byte 2: the size of the input's refill chunks (0 for 256); bytes 3 to 6:
 // the tick count, little-endian; the rest: the input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,43 +17,33 @@
 #include <string>
 #include <vector>
 
-#include "console/io_result.h"
-#include "console/text_channel.h"
-#include "program/exit_sequence.h"
-#include "program/program_run.h"
-#include "program/run_time_error.h"
-#include "random/mt19937.h"
-#include "tests/robustness/answer_model.h"
+#include "tests/support/answer_model.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/fake_process.h"
 #include "tests/support/table_model.h"
+#include "tests/support/whole_run.h"
 
 namespace {
 
 constexpr std::size_t HeaderSize = 7;
 constexpr std::size_t BlockSize = 256;
-constexpr char AnyHexDigit = '#';
+// The digits of a report address stand in the model as 8 placeholder bytes, one byte value for
+// each address: the program must write 8 upper-case hexadecimal digits there, and the same digits
+// wherever the model repeats that address's placeholder.
+constexpr char ErrorAddressDigit = '#';  // the error's address: the first and second lines
+constexpr char StackAddressDigit = '@';  // the return address of the stack line
+constexpr std::size_t AddressDigits = 8;
 
-const char* const Questions[] = {"How many integers?", "How many integers per line?",
-                                 "Lower limit?", "Upper limit?"};
-
-struct Setting {
-  bool device = false;
-  int failingWrite = 0;
-  std::size_t chunkSize = BlockSize;
-  std::uint32_t ticks = 0;
-  std::string input;
-};
+using Setting = randtable::fake::WholeRun;
 
 // The run as the model sees it: every write asked of standard output (the failing one too), with
-// AnyHexDigit for each digit of a report address, and the exit code.
+// placeholders for the digits of the report's addresses, and the exit code.
 class RunModel {
  public:
   explicit RunModel(const Setting& setting) : setting_(setting) {}
 
   void Run() {
-    const randtable::robustness::ModelAnswers answers =
-        randtable::robustness::ReadAnswersModel(setting_.input);
+    const randtable::reference::ModelAnswers answers =
+        randtable::reference::ReadAnswersModel(setting_.input);
     if (Dialogue(answers.malformed) && Table(answers)) {
       // The table was written in full.
     }
@@ -91,7 +82,7 @@ class RunModel {
 
   bool Dialogue(int malformed) {
     for (int question = 0; question < 4; ++question) {
-      if (!Statement(Questions[question])) return false;
+      if (!Statement(randtable::e2e::Questions[static_cast<std::size_t>(question)])) return false;
       if (question == malformed) {
         Raise(106);
         return false;
@@ -100,7 +91,7 @@ class RunModel {
     return true;
   }
 
-  bool Table(const randtable::robustness::ModelAnswers& answers) {
+  bool Table(const randtable::reference::ModelAnswers& answers) {
     using randtable::e2e::Kept;
     const std::int32_t total = Kept(answers.values[0]);
     const std::int32_t perLine = Kept(answers.values[1]);
@@ -126,10 +117,11 @@ class RunModel {
   void Exit() {
     std::string report;
     if (error_ != 0) {
-      const std::string address(8, AnyHexDigit);
+      const std::string address(AddressDigits, ErrorAddressDigit);
+      const std::string stack(AddressDigits, StackAddressDigit);
       const std::string lines[] = {
           "Runtime error " + std::to_string(error_) + " at $" + address + "\r\n",
-          "  $" + address + "\r\n", "  $" + address + "\r\n", "\r\n"};
+          "  $" + address + "\r\n", "  $" + stack + "\r\n", "\r\n"};
       for (const std::string& line : lines) {
         if (!setting_.device) {
           report += line;
@@ -149,15 +141,40 @@ class RunModel {
   int error_ = 0;
 };
 
-bool Matches(const std::string& model, const std::string& written) {
-  if (model.size() != written.size()) return false;
-  for (std::size_t k = 0; k < model.size(); ++k) {
-    const char byte = written[k];
-    const bool hex = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F');
-    if (model[k] == AnyHexDigit ? !hex : model[k] != byte) return false;
-  }
-  return true;
+bool IsUpperHexDigit(char byte) {
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F');
 }
+
+// Compares the writes of a run with the model's, one after the other, and keeps the digits that
+// the program wrote for each address placeholder the first time it stood in a write.
+class WriteMatcher {
+ public:
+  bool Matches(const std::string& model, const std::string& written) {
+    if (model.size() != written.size()) return false;
+    for (std::size_t k = 0; k < model.size(); ++k) {
+      const char expected = model[k];
+      if (expected != ErrorAddressDigit && expected != StackAddressDigit) {
+        if (expected != written[k]) return false;
+        continue;
+      }
+      // A placeholder's 8 bytes never cross a write: each report line is written whole.
+      const std::string digits = written.substr(k, AddressDigits);
+      if (model.compare(k, AddressDigits, std::string(AddressDigits, expected)) != 0 ||
+          digits.size() != AddressDigits ||
+          !std::all_of(digits.begin(), digits.end(), IsUpperHexDigit))
+        return false;
+      std::string& bound = expected == ErrorAddressDigit ? errorAddress_ : stackAddress_;
+      if (bound.empty()) bound = digits;
+      if (bound != digits) return false;
+      k += AddressDigits - 1;
+    }
+    return true;
+  }
+
+ private:
+  std::string errorAddress_;
+  std::string stackAddress_;
+};
 
 // The bytes with every byte outside printable ASCII as \xNN.
 std::string Shown(const std::string& bytes) {
@@ -177,44 +194,16 @@ std::string Shown(const std::string& bytes) {
 [[noreturn]] void Fail(const char* what, const std::vector<std::string>& model,
                        const std::vector<std::string>& written) {
   std::fprintf(stderr, "whole run: %s\n", what);
+  WriteMatcher matcher;
   for (std::size_t k = 0; k < model.size() || k < written.size(); ++k) {
-    std::fprintf(
-        stderr, "  write %zu%s: model %s | program %s\n", k + 1,
-        k < model.size() && k < written.size() && Matches(model[k], written[k]) ? "" : " (differs)",
-        k < model.size() ? Shown(model[k]).c_str() : "(none)",
-        k < written.size() ? Shown(written[k]).c_str() : "(none)");
+    std::fprintf(stderr, "  write %zu%s: model %s | program %s\n", k + 1,
+                 k < model.size() && k < written.size() && matcher.Matches(model[k], written[k])
+                     ? ""
+                     : " (differs)",
+                 k < model.size() ? Shown(model[k]).c_str() : "(none)",
+                 k < written.size() ? Shown(written[k]).c_str() : "(none)");
   }
   std::abort();
-}
-
-// The program's variables and run-time state as a fresh process has them.
-void StartFresh() {
-  using namespace randtable;
-  i = total = line = number = lower = upper = 0;
-  InOutRes = 0;
-  Errno = 0;
-  ErrorCode = 0;
-  ErrorAddr = 0;
-  ErrorBase = nullptr;
-  StackWalkRunning = false;
-  operatingsystem_result = 0;
-  mti = MTStateSize + 1;  // not seeded
-  IsConsole = true;
-  CurrentFrame = nullptr;
-}
-
-std::uint32_t RunProgram(const Setting& setting) {
-  randtable::fake::Reset();
-  randtable::fake::FakeHandle& input = randtable::fake::At(0);
-  for (std::size_t at = 0; at < setting.input.size(); at += setting.chunkSize)
-    input.chunks.push_back(setting.input.substr(at, setting.chunkSize));
-  randtable::fake::At(1).device = setting.device;
-  randtable::fake::At(1).failingWrite = setting.failingWrite;
-  randtable::fake::SetTickCount(setting.ticks);
-  StartFresh();
-  randtable::platform::SysInitProcess();
-  randtable::install_exception_handlers();
-  return randtable::fake::RunUntilExit(randtable::ProgramRun);
 }
 
 }  // namespace
@@ -230,14 +219,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   static_cast<std::uint32_t>(data[6]) << 24U;
   setting.input.assign(reinterpret_cast<const char*>(data) + HeaderSize, size - HeaderSize);
 
-  const std::uint32_t exitCode = RunProgram(setting);
+  const std::uint32_t exitCode = randtable::fake::RunWholeProgram(setting);
   RunModel model(setting);
   model.Run();
   const std::vector<std::string>& written = randtable::fake::At(1).writes;
   if (written.size() != model.writes.size())
     Fail("the number of writes differs", model.writes, written);
+  WriteMatcher matcher;
   for (std::size_t k = 0; k < written.size(); ++k) {
-    if (!Matches(model.writes[k], written[k])) Fail("a write differs", model.writes, written);
+    if (!matcher.Matches(model.writes[k], written[k]))
+      Fail("a write differs", model.writes, written);
   }
   if (static_cast<int>(exitCode) != model.exitCode) {
     std::fprintf(stderr, "exit code %u, model %d\n", exitCode, model.exitCode);

@@ -25,10 +25,13 @@ Handle SysStdHandle(StdHandleKind kind);
 bool SysIsCharDevice(Handle handle);
 
 // One system read of at most `capacity` bytes; `count` gets the number read (0 at end of input),
-// which may be fewer than asked: whatever one call of the system delivers. The call is made again
-// only when a signal interrupted it before any byte came (and, on a non-blocking handle, once the
-// handle is ready, so that a read waits as a console's does). On failure returns false with
-// `count` 0; SysLastError() then tells why.
+// which may be fewer than asked: whatever one call of the system delivers. The Linux layer makes
+// the call again when a signal interrupted it before any byte came, and on a non-blocking
+// descriptor with no data yet it waits with poll until the descriptor is ready, so that a read
+// waits as a console's does. The Windows layer makes one ReadFile and no more: a pipe in
+// non-blocking mode (PIPE_NOWAIT) with no data fails with error 232 (ERROR_NO_DATA), so the read
+// after the first prompt fails. On failure returns false with `count` 0; SysLastError() then tells
+// why.
 bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count);
 
 // One system write of all `count` bytes; returns the number written, which is `count` exactly when
@@ -70,7 +73,10 @@ enum class FaultKind : std::uint8_t {
   AccessViolation,   // a memory fault, caught only inside SysRunGuarded
 };
 
-// Called on a processor fault with its kind and its code address. It does not return.
+// Called on a processor fault with its kind and its code address. It does not return when it
+// takes the fault; when it returns, the fault ends the process as the system would (a memory fault
+// inside SysRunGuarded still ends only the guarded body). A signal that another process sends is
+// never a processor fault: it ends the process by its default action without reaching the handler.
 using FaultHandler = void (*)(FaultKind kind, CodeAddress address);
 
 // Registers the process-wide processor-fault handler; nullptr withdraws it.

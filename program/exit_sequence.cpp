@@ -8,8 +8,15 @@
 namespace randtable {
 namespace {
 
-// A processor fault becomes the run-time error of its kind, raised where the fault happened.
+// Set when the exit sequence begins: it runs once.
+bool exitBegun = false;
+
+// A processor fault becomes the run-time error of its kind, raised where the fault happened. Once
+// the exit sequence has begun, only a fault of the report's guarded walk is taken (it goes back to
+// the walk's guard): any other is left to the system, which ends the process by it, so nothing
+// enters the exit sequence a second time.
 void OnProcessorFault(platform::FaultKind kind, CodeAddress address) {
+  if (exitBegun && !StackWalkRunning) return;
   HandleErrorFrame(FaultErrorNumber(kind), address);
 }
 
@@ -39,6 +46,7 @@ void System_exit() {
 }
 
 void Do_Exit() {
+  exitBegun = true;
   InternalExit();
   System_exit();
 }

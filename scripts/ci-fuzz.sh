@@ -8,12 +8,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh cmake clang libclang-rt-14-dev
+# libclang-rt-dev: libFuzzer's run-time library for Debian's default clang, whatever its version.
+bash scripts/ensure-packages.sh cmake clang libclang-rt-dev
 
 seconds="${FUZZ_SECONDS:-30}"
 build=build/fuzz
 
 cmake --workflow --preset fuzz
+bash scripts/ci-no-skips.sh "$build"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian packages in build/package (the package preset: the release build and
-# `cpack -G DEB`, which makes randtable and randtable-dbgsym) and checks them: the metadata that
-# `dpkg-deb -I` shows, the files they hold, the packaged program, unpacked with `dpkg -x` into a
-# scratch root, on a piped dialogue, its report resolved from randtable-dbgsym, lintian, which
-# must find no error, no warning and no hardening tag, and hardening-check.
+# `cpack -G DEB`, which makes randtable and randtable-dbgsym) and checks what no other step
+# checks: the metadata that `dpkg-deb -I` shows and the files the package holds, then the
+# installed program and its debug symbols (tests/package/check_debian_packages.sh). lintian and
+# hardening-check are the release's (scripts/release.sh), whose amd64 packages are these bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh cmake g++ dpkg-dev gzip groff-base binutils lintian devscripts
+bash scripts/ensure-packages.sh cmake g++ dpkg-dev gzip binutils
 
 fail() {
   echo "ci-package: $*" >&2
@@ -22,7 +22,7 @@ cmake --workflow --preset package >build/package/workflow.log 2>&1 ||
 debs=(build/package/randtable_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one randtable_*.deb in build/package"
 deb=${debs[0]}
-echo "$deb"
+dbgsym=$(ls build/package/randtable-dbgsym_*.deb)
 dpkg-deb -I "$deb"
 
 echo "== metadata"
@@ -55,29 +55,7 @@ for file in ./usr/bin/randtable ./usr/share/man/man1/randtable.1.gz \
   echo "$contents" | awk '{ print $NF }' | grep -qxF "$file" || fail "the package lacks $file"
 done
 
-echo "== the packaged program"
-root=build/package/root
-rm -rf "$root"
-dpkg -x "$deb" "$root"
-expected='How many integers?How many integers per line?Lower limit?Upper limit?   7   7\r\n   7   7\r\n   7'
-status=0
-printf '5\n2\n7\n7\n' | "$root/usr/bin/randtable" >build/package/output || status=$?
-[ "$status" -eq 0 ] || fail "the packaged program ended with $status"
-printf "$expected" | cmp - build/package/output || fail "the packaged program wrote something else"
-status=0
-printf 'x\n' | "$root/usr/bin/randtable" >build/package/output || status=$?
-[ "$status" -eq 106 ] || fail "a malformed answer ended with $status, not 106"
-warnings=$(gzip -dc "$root/usr/share/man/man1/randtable.1.gz" | groff -t -man -Tutf8 -ww -z 2>&1)
-[ -z "$warnings" ] || fail "the packaged manual page: $warnings"
-
-echo "== randtable-dbgsym"
-dbgsym=$(ls build/package/randtable-dbgsym_*.deb)
+echo "== the installed program and randtable-dbgsym"
 sh tests/package/check_debian_packages.sh "$PWD" "$PWD/build/package" "$deb" "$dbgsym"
-
-echo "== lintian"
-bash scripts/lintian-check.sh "$deb" "$dbgsym"
-
-echo "== hardening-check"
-bash scripts/hardening-check.sh "$deb"
 
 echo "ci-package: $deb and $dbgsym are well-formed"

@@ -13,7 +13,7 @@ bash scripts/ensure-packages.sh git diffoscope-minimal
 
 targets="$*"
 sides=(build/repro/first build/repro/second-release-folder)
-# release SIDE UMASK TZ: a fresh clone of HEAD in SIDE/randtable, released there.
+# release SIDE UMASK TZ [OPTION]: a fresh clone of HEAD in SIDE/randtable, released there.
 release() {
   local side=$1
   rm -rf "$side"
@@ -24,13 +24,14 @@ release() {
     git clone -q --no-hardlinks "$PWD" "$side/randtable"
     git -C "$side/randtable" checkout -q "$(git rev-parse HEAD)"
     echo "== release in $side/randtable (umask $2, TZ=$3)"
-    bash "$side/randtable/scripts/release.sh" ${targets:+--targets "$targets"} \
+    bash "$side/randtable/scripts/release.sh" ${targets:+--targets "$targets"} ${4:-} \
       >"$side/release.log" 2>&1 ||
       { tail -n 50 "$side/release.log" >&2; echo "the release in $side failed" >&2; exit 1; }
   )
 }
 release "${sides[0]}" 022 UTC
-release "${sides[1]}" 077 America/Los_Angeles
+# The second release must give the first's bytes, which the first has checked.
+release "${sides[1]}" 077 America/Los_Angeles --no-checks
 
 first=${sides[0]}/randtable/build/dist
 second=${sides[1]}/randtable/build/dist

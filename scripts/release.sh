@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Makes a release of the checked-out commit into build/dist: the Debian packages randtable and
-# randtable-dbgsym for amd64 (built natively) and for arm64, armel, armhf, i386, mips64el,
-# ppc64el, riscv64 and s390x (cross-compiled), the Windows zip, and SHA256SUMS over them; every
+# randtable-dbgsym for amd64 (built natively) and for each architecture of
+# cmake/cross-targets.txt (cross-compiled), the Windows zip, and SHA256SUMS over them; every
 # package is checked with lintian and hardening-check. Installs what it needs (as root) and works
 # from a fresh clone.
 #
-# Usage: scripts/release.sh [--maintainer "Name <address>"] [--targets "TRIPLET..."]
+# Usage: scripts/release.sh [--maintainer "Name <address>"] [--targets "TRIPLET..."] [--no-checks]
 #   --maintainer  the packages' Maintainer (default: $RANDTABLE_MAINTAINER, or else the
 #                 placeholder of cmake/Packaging.cmake, with a warning)
-#   --targets     the cross-compiled architectures, as GNU triplets (default: all eight)
+#   --targets     the cross-compiled architectures, as GNU triplets (default: every one of
+#                 cmake/cross-targets.txt)
+#   --no-checks   no lintian and no hardening-check (for a second release of the same bytes)
 #   -h, --help    this text, and nothing else
 #
 #   build/package                  amd64: the package preset
@@ -20,8 +22,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null
 
-targets="aarch64-linux-gnu arm-linux-gnueabi arm-linux-gnueabihf i686-linux-gnu
-  mips64el-linux-gnuabi64 powerpc64le-linux-gnu riscv64-linux-gnu s390x-linux-gnu"
+targets=$(awk '!/^#/ { print $1 }' cmake/cross-targets.txt)
+checks=yes
 while [ $# -gt 0 ]; do
   case "$1" in
     -h | --help)
@@ -35,6 +37,10 @@ while [ $# -gt 0 ]; do
     --targets)
       targets=${2:?--targets takes GNU triplets}
       shift 2
+      ;;
+    --no-checks)
+      checks=no
+      shift
       ;;
     *)
       echo "release: unknown argument $1 (see --help)" >&2
@@ -81,10 +87,12 @@ mkdir -p build/dist
 cp build/package/randtable*.deb build/windows/randtable-*-win32.zip build/dist/
 for target in $targets; do cp "build/cross-package/$target"/randtable*.deb build/dist/; done
 
-echo "== lintian"
-bash scripts/lintian-check.sh build/dist/*.deb
-echo "== hardening-check"
-bash scripts/hardening-check.sh build/dist/randtable_*.deb
+if [ "$checks" = yes ]; then
+  echo "== lintian"
+  bash scripts/lintian-check.sh build/dist/*.deb
+  echo "== hardening-check"
+  bash scripts/hardening-check.sh build/dist/randtable_*.deb
+fi
 
 (cd build/dist && sha256sum -- *.deb *.zip >SHA256SUMS)
 echo "== build/dist"

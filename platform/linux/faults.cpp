@@ -1,5 +1,7 @@
 // Processor faults on Linux: SIGFPE goes to the registered fault handler for the whole run;
-// SIGSEGV and SIGBUS are caught only inside SysRunGuarded, which siglongjmp ends.
+// SIGSEGV and SIGBUS are caught only inside SysRunGuarded, which siglongjmp ends. Only a signal
+// that the kernel raised for an instruction of this program is a fault: one that another process
+// sent ends the program by the signal's default action, as any other signal does.
 #include <setjmp.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,18 +14,36 @@ namespace {
 FaultHandler faultHandler = nullptr;
 sigjmp_buf* activeGuard = nullptr;
 
-void OnArithmeticFault(int /*signal*/, siginfo_t* info, void* /*context*/) {
+// The kernel gives a fault of an instruction a positive si_code; kill, sigqueue and tgkill give 0
+// or less (SI_USER, SI_QUEUE, SI_TKILL).
+bool SentByAProcess(const siginfo_t* info) { return info->si_code <= 0; }
+
+// Ends the process by the signal's default action, as though no handler had been set.
+[[noreturn]] void EndBySignal(int signalNumber) {
+  signal(signalNumber, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signalNumber);
+  _exit(128 + signalNumber);
+}
+
+void OnArithmeticFault(int signalNumber, siginfo_t* info, void* /*context*/) {
+  if (SentByAProcess(info)) EndBySignal(signalNumber);
   const FaultKind kind = info->si_code == FPE_INTDIV   ? FaultKind::DivisionByZero
                          : info->si_code == FPE_INTOVF ? FaultKind::Overflow
                                                        : FaultKind::InvalidOperation;
   if (faultHandler != nullptr) {
     faultHandler(kind, reinterpret_cast<CodeAddress>(info->si_addr));
   }
-  // No handler: let the fault end the process as the system would.
+  // No handler took it: the faulting instruction runs again and the fault ends the process as
+  // the system would.
   signal(SIGFPE, SIG_DFL);
 }
 
-void OnMemoryFault(int /*signal*/, siginfo_t* info, void* /*context*/) {
+void OnMemoryFault(int signalNumber, siginfo_t* info, void* /*context*/) {
+  if (SentByAProcess(info)) EndBySignal(signalNumber);
   if (faultHandler != nullptr) {
     faultHandler(FaultKind::AccessViolation, reinterpret_cast<CodeAddress>(info->si_addr));
   }

@@ -13,7 +13,8 @@
 //                               last cell) that ends with it
 //
 // Output is compared without the blanks at the ends of lines (od pads its last column), and
-// run-time error reports with their addresses left out: they depend on the build.
+// run-time error reports with each address named by the order it first appears in: the digits
+// depend on the build, but an address shown twice must be written twice.
 // Random tables are compared by their layout, and each number must lie within the limits.
 #include <gtest/gtest.h>
 
@@ -24,7 +25,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -127,12 +127,18 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 
 bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
-// The report's addresses depend on the build: "$" and 8 hexadecimal digits become "$########".
-std::string WithoutAddresses(std::string text) {
+// The report's addresses depend on the build: "$" and 8 hexadecimal digits become "$<1>" for
+// the first address in the text, "$<2>" for the second that differs from it, and so on; the
+// same digits again become the same name.
+std::string WithAddressesNamed(std::string text) {
+  std::vector<std::string> seen;
   for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1)) {
-    const std::string_view digits = std::string_view(text).substr(at + 1, 8);
-    if (digits.size() == 8 && std::all_of(digits.begin(), digits.end(), IsUpperHexDigit))
-      text.replace(at + 1, 8, "########");
+    const std::string digits = text.substr(at + 1, 8);
+    if (digits.size() != 8 || !std::all_of(digits.begin(), digits.end(), IsUpperHexDigit)) continue;
+    const auto known = std::find(seen.begin(), seen.end(), digits);
+    const std::size_t number = static_cast<std::size_t>(known - seen.begin()) + 1;
+    if (known == seen.end()) seen.push_back(digits);
+    text.replace(at + 1, 8, "<" + std::to_string(number) + ">");
   }
   return text;
 }
@@ -194,8 +200,8 @@ TEST(ReadmeTest, CommandsWriteWhatTheReadmeShows) {
     for (const auto& [command, expected] : commands) {
       SCOPED_TRACE("README.md:" + std::to_string(example.line) + ": " + command);
       const Outcome run = Shell(command);
-      EXPECT_EQ(WithoutTrailingBlanks(WithoutAddresses(WithoutCR(run.output))),
-                WithoutTrailingBlanks(WithoutAddresses(expected)));
+      EXPECT_EQ(WithoutTrailingBlanks(WithAddressesNamed(WithoutCR(run.output))),
+                WithoutTrailingBlanks(WithAddressesNamed(expected)));
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/child_process.h"
+#include "tests/support/seed_recovery.h"
 #include "tests/support/table_model.h"
 
 namespace randtable::e2e {
@@ -26,10 +27,7 @@ TEST(BaselineProcessorTest, TableWithoutAvx2IsTheGeneratorsForTheTickCount) {
   launch.prefix = {qemu, "-cpu", "Nehalem"};
   const Outcome run = RunProgram(launch);
   ASSERT_EQ(run.exitCode, 0);
-  ASSERT_EQ(run.output.substr(0, Prompts.size()), Prompts);
-  const std::string table = run.output.substr(Prompts.size());
-  EXPECT_TRUE(RecoverSeed(run.ticksBefore, run.ticksAfter, answers, table).has_value())
-      << "no seed from " << run.ticksBefore << " to " << run.ticksAfter << " gives this table";
+  EXPECT_EQ(ProblemWithTheTable(run, answers), "");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Where the output goes and when: devices, a full device, closed handles, and the system writes
 // that reach a pipe and a terminal, seen with strace.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -11,17 +10,44 @@
 #include "tests/support/report_format.h"
 #include "tests/support/strace_log.h"
 #include "tests/support/table_model.h"
+#include "tests/support/tool_path.h"
 
 namespace randtable::e2e {
 namespace {
 
 const std::string Answers5 = "5\n2\n1\n6\n";
 
-TEST(ChannelsTest, NullDeviceTakesEverything) {
+const std::string Strace = ToolPath("strace");
+
+Launch Traced(const std::string& log) {
   Launch launch;
-  launch.input = Answers5;
+  launch.prefix = {Strace, "-qq", "-e", "trace=read,write", "-e", "signal=none", "-o", log};
+  return launch;
+}
+
+// The sizes and bytes (as strace shows them) of the system writes to standard output.
+std::vector<std::string> WritesToOutput(const std::string& log) {
+  std::vector<std::string> writes;
+  for (const TracedCall& call : ReadTraceLog(log)) {
+    if (call.name == "write" && call.fd == 1)
+      writes.push_back(std::to_string(call.result.value_or(-1)) + " " + call.text);
+  }
+  return writes;
+}
+
+TEST(ChannelsTest, NullDeviceTakesEverything) {
+  if (Strace.empty()) GTEST_SKIP() << "strace is not on PATH: the system writes cannot be seen";
+  // The null device is a character device: each prompt, number and line end is one write, in
+  // full.
+  const std::string log = ScratchPath("null.trace");
+  Launch launch = Traced(log);
+  launch.input = "5\n2\n7\n7\n";
   launch.sink = Sink::DevNull;
   EXPECT_EQ(RunProgram(launch).exitCode, 0);
+  EXPECT_EQ(WritesToOutput(log),
+            (std::vector<std::string>{"18 How many integers?", "27 How many integers per line?",
+                                      "12 Lower limit?", "12 Upper limit?", "4    7", "4    7",
+                                      "2 \\r\\n", "4    7", "4    7", "2 \\r\\n", "4    7"}));
 }
 
 TEST(ChannelsTest, OutputThatCannotBeWrittenIsAFailure) {
@@ -49,21 +75,12 @@ TEST(ChannelsTest, ClosedInputIsRunTimeError6) {
   EXPECT_EQ(run.exitCode, 6);
   const std::optional<Report> report = ReportAtEnd(run.output);
   ASSERT_TRUE(report) << run.output;
-  EXPECT_EQ(report->before, "How many integers?");
+  EXPECT_EQ(report->before, Questions[0]);
   EXPECT_EQ(report->errorNumber, "6");
 }
 
-bool HaveStrace() { return access("/usr/bin/strace", X_OK) == 0; }
-
-Launch Traced(const std::string& log) {
-  Launch launch;
-  launch.prefix = {"/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e",
-                   "signal=none",     "-o",  log};
-  return launch;
-}
-
 TEST(ChannelsTest, PipeGetsBlocksOf256AndTheRestAtExit) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  if (Strace.empty()) GTEST_SKIP() << "strace is not on PATH";
   const std::string log = ScratchPath("pipe.trace");
   Launch launch = Traced(log);
   launch.input = "100\n10\n5\n5\n";
@@ -84,12 +101,11 @@ TEST(ChannelsTest, PipeGetsBlocksOf256AndTheRestAtExit) {
 }
 
 TEST(ChannelsTest, TerminalGetsEachStatementAsItEnds) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  if (Strace.empty()) GTEST_SKIP() << "strace is not on PATH";
   const std::string log = ScratchPath("terminal.trace");
   const Outcome run = RunOnTerminal(
       [](Terminal& terminal) {
-        for (const char* prompt :
-             {"How many integers?", "per line?", "Lower limit?", "Upper limit?"}) {
+        for (const std::string& prompt : Questions) {
           ASSERT_TRUE(terminal.WaitFor(prompt));
           terminal.Type("3\r");
         }

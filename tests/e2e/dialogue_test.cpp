@@ -66,7 +66,7 @@ TEST(DialogueTest, MalformedAnswerStopsTheDialogue) {
     const Outcome run = RunPiped(answer + "\n3\n1\n1\n");
     const std::optional<Report> report = ReportAtEnd(run.output);
     ASSERT_TRUE(report) << answer << ": " << run.output;
-    EXPECT_EQ(report->before, "How many integers?");
+    EXPECT_EQ(report->before, Questions[0]);
     EXPECT_EQ(report->errorNumber, "106");
     EXPECT_EQ(run.exitCode, 106) << answer;
   }
@@ -74,17 +74,16 @@ TEST(DialogueTest, MalformedAnswerStopsTheDialogue) {
 
 TEST(DialogueTest, OnATerminalEachPromptIsShownBeforeTheAnswerIsRead) {
   const Outcome run = RunOnTerminal([](Terminal& terminal) {
-    for (const auto& [prompt, answer] :
-         {std::pair{"How many integers?", "5\r"}, std::pair{"How many integers per line?", "2\r"},
-          std::pair{"Lower limit?", "8\r"}, std::pair{"Upper limit?", "8\r"}}) {
-      ASSERT_TRUE(terminal.WaitFor(prompt)) << "prompt not shown: " << prompt;
-      terminal.Type(answer);
+    const char* const answers[] = {"5\r", "2\r", "8\r", "8\r"};
+    for (std::size_t k = 0; k < Questions.size(); ++k) {
+      ASSERT_TRUE(terminal.WaitFor(Questions[k])) << "prompt not shown: " << Questions[k];
+      terminal.Type(answers[k]);
     }
   });
   EXPECT_EQ(run.exitCode, 0);
   // The terminal echoes each answer and its line end; the table follows the last one.
-  EXPECT_NE(run.output.find("Upper limit?8"), std::string::npos) << run.output;
-  const std::size_t table = run.output.find("   8   8", run.output.find("Upper limit?"));
+  EXPECT_NE(run.output.find(Questions[3] + "8"), std::string::npos) << run.output;
+  const std::size_t table = run.output.find("   8   8", run.output.find(Questions[3]));
   ASSERT_NE(table, std::string::npos) << run.output;
   EXPECT_EQ(run.output.substr(run.output.size() - 4), "   8");
 }

@@ -1,7 +1,6 @@
 // The run-time error report of the real program: its four lines, where it stands in the output,
 // its stable addresses, and what addr2line makes of them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
 #include "tests/support/text_files.h"
+#include "tests/support/tool_path.h"
 
 namespace randtable::e2e {
 namespace {
@@ -30,7 +30,7 @@ TEST(ErrorReportTest, MalformedFirstAnswerFromAFile) {
   launch.source = Source::File;
   const Outcome run = RunProgram(launch);
   const Report report = SplitReport(run.output);
-  EXPECT_EQ(report.before, "How many integers?");
+  EXPECT_EQ(report.before, Questions[0]);
   EXPECT_EQ(report.errorNumber, "106");
   EXPECT_EQ(run.exitCode, 106);
   EXPECT_LE(run.output.size() - report.before.size(), 62U);
@@ -41,16 +41,8 @@ TEST(ErrorReportTest, FollowsEverythingWrittenBeforeItInAFile) {
   launch.input = "3\nx\n";
   launch.sink = Sink::File;
   const Outcome run = RunProgram(launch);
-  EXPECT_EQ(SplitReport(run.output).before, "How many integers?How many integers per line?");
+  EXPECT_EQ(SplitReport(run.output).before, Questions[0] + Questions[1]);
   EXPECT_EQ(run.exitCode, 106);
-}
-
-TEST(ErrorReportTest, DivisionByZeroContinuesTheTableLine) {
-  const Outcome run = RunPiped(AnswerLines({3, 0, 7, 7}));
-  const Report report = SplitReport(run.output);
-  EXPECT_EQ(report.before, Prompts + "   7");
-  EXPECT_EQ(report.errorNumber, "200");
-  EXPECT_EQ(run.exitCode, 200);
 }
 
 TEST(ErrorReportTest, AddressesAreTheSameOnEveryRunAndDifferPerCheck) {
@@ -65,7 +57,7 @@ TEST(ErrorReportTest, AddressesAreTheSameOnEveryRunAndDifferPerCheck) {
 
 TEST(ErrorReportTest, OnATerminalTheReportFollowsTheEchoedAnswer) {
   const Outcome run = RunOnTerminal([](Terminal& terminal) {
-    ASSERT_TRUE(terminal.WaitFor("How many integers?"));
+    ASSERT_TRUE(terminal.WaitFor(Questions[0]));
     terminal.Type("1x\r");
   });
   EXPECT_EQ(run.exitCode, 106);
@@ -74,26 +66,29 @@ TEST(ErrorReportTest, OnATerminalTheReportFollowsTheEchoedAnswer) {
   for (std::size_t at = screen.find("\r\r\n"); at != std::string::npos; at = screen.find("\r\r\n"))
     screen.erase(at, 1);
   const Report report = SplitReport(screen);
-  EXPECT_EQ(report.before, "How many integers?1x\r\n") << "the echo, then the report";
+  EXPECT_EQ(report.before, Questions[0] + "1x\r\n") << "the echo, then the report";
   EXPECT_EQ(report.errorNumber, "106");
 }
 
 TEST(ErrorReportTest, NormalEndWritesNoReport) {
-  const Outcome run = RunPiped(AnswerLines({20, 5, 1, 9}));
+  const Outcome run = RunPiped("10\n4\n9\n9\n");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output.find("Runtime error"), std::string::npos);
+  EXPECT_EQ(run.output, Prompts + "   9   9   9   9\r\n   9   9   9   9\r\n   9   9");
+  EXPECT_EQ(run.errors, "");
 }
+
+const std::string Addr2line = ToolPath("addr2line");
 
 // "file:line" for an address, from addr2line.
 std::string SourceLine(const std::string& address) {
-  std::string line = ToolOutput({"/usr/bin/addr2line", "-e", BinaryPath(), "0x" + address});
+  std::string line = ToolOutput({Addr2line, "-e", BinaryPath(), "0x" + address});
   line = line.substr(0, line.find('\n'));
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
 
 TEST(ErrorReportTest, Addr2lineNamesTheFailingCheck) {
-  if (access("/usr/bin/addr2line", X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
+  if (Addr2line.empty()) GTEST_SKIP() << "addr2line is not on PATH";
   // A malformed answer: the check right after the ReadInteger of the dialogue.
   const Report malformed = SplitReport(RunPiped("abc\n").output);
   const std::vector<std::string> dialogue = LinesUpTo(SourceLine(malformed.errorAddress));
@@ -110,6 +105,26 @@ TEST(ErrorReportTest, Addr2lineNamesTheFailingCheck) {
   // The stack line: the return address into the entry code.
   EXPECT_NE(SourceLine(malformed.stackAddress).find("program/main.cpp"), std::string::npos)
       << SourceLine(malformed.stackAddress);
+}
+
+// With the inlined frames (-i), addr2line's last line is the question's own line in the dialogue,
+// as the README and the manual page tell: a bad answer to each question in turn.
+TEST(ErrorReportTest, Addr2lineWithInlinedFramesNamesTheQuestion) {
+  if (Addr2line.empty()) GTEST_SKIP() << "addr2line is not on PATH";
+  std::string answersBefore;
+  for (const std::string& question : Questions) {
+    const Report report = SplitReport(RunPiped(answersBefore + "x\n").output);
+    const std::string frames =
+        ToolOutput({Addr2line, "-i", "-e", BinaryPath(), "0x" + report.errorAddress});
+    // The last of the lines "file:line", one a frame from the innermost out.
+    const std::size_t last = frames.rfind('\n', frames.size() - 2);
+    const std::vector<std::string> lines =
+        LinesUpTo(frames.substr(last == std::string::npos ? 0 : last + 1));
+    ASSERT_FALSE(lines.empty()) << frames;
+    EXPECT_NE(lines.back().find('"' + question + '"'), std::string::npos)
+        << question << ": " << frames << lines.back();
+    answersBefore += "1\n";
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // the device, names the check right after the statement whose write failed: for a prompt, a
 // number and a line end. A failed exit flush, which no check follows, ends with 101 and no report.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -12,12 +11,13 @@
 #include "tests/support/strace_log.h"
 #include "tests/support/table_model.h"
 #include "tests/support/text_files.h"
+#include "tests/support/tool_path.h"
 
 namespace randtable::e2e {
 namespace {
 
-constexpr const char* Strace = "/usr/bin/strace";
-constexpr const char* Addr2line = "/usr/bin/addr2line";
+const std::string Strace = ToolPath("strace");
+const std::string Addr2line = ToolPath("addr2line");
 
 struct FailedWrite {
   Outcome run;
@@ -25,20 +25,23 @@ struct FailedWrite {
   std::string written;  // the bytes of the writes that went through, as strace shows them
 };
 
-// A run whose `when`-th write fails with EIO.
+// Whether a write is the coverage build's, of its counts into a .gcda file as the process ends:
+// those come after every write of the program's own and are not its output.
+bool WritesCoverageCounts(const TracedCall& call) { return call.target.ends_with(".gcda"); }
+
+// A run whose `when`-th write fails with EIO; strace names each write's file (-y).
 FailedWrite RunFailingWrite(Sink sink, const std::string& input, int when) {
   const std::string log = ScratchPath("failed-write-" + std::to_string(when) + ".trace");
   Launch launch;
-  launch.prefix = {
-      Strace, "-qq",         "-s", "256",
-      "-e",   "trace=write", "-e", "inject=write:error=EIO:when=" + std::to_string(when),
-      "-e",   "signal=none", "-o", log};
+  const std::string inject = "inject=write:error=EIO:when=" + std::to_string(when);
+  launch.prefix = {Strace, "-qq",         "-y", "-s",          "256", "-e", inject,
+                   "-e",   "trace=write", "-e", "signal=none", "-o",  log};
   launch.input = input;
   launch.sink = sink;
   FailedWrite result{RunProgram(launch), "", ""};
   int count = 0;
   for (const TracedCall& call : ReadTraceLog(log)) {
-    if (call.name != "write") continue;
+    if (call.name != "write" || WritesCoverageCounts(call)) continue;
     ++count;
     if (count == when) {
       EXPECT_EQ(call.result, -1) << "the injected failure";
@@ -77,9 +80,8 @@ void PrintTo(const Statement& s, std::ostream* out) { *out << s.name; }
 class OneFailedWriteTest : public ::testing::TestWithParam<Statement> {
  protected:
   void SetUp() override {
-    if (access(Strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
-    if (access(Addr2line, X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
-    if (!Emulator().empty()) GTEST_SKIP() << "strace would trace the emulator";
+    if (Strace.empty()) GTEST_SKIP() << "strace is not on PATH";
+    if (Addr2line.empty()) GTEST_SKIP() << "addr2line is not on PATH";
   }
 };
 
@@ -101,8 +103,7 @@ TEST_P(OneFailedWriteTest, ReportNamesTheCheckAfterTheFailedStatement) {
 INSTANTIATE_TEST_SUITE_P(
     Statements, OneFailedWriteTest,
     ::testing::Values(
-        Statement{"Prompt", 2, "How many integers per line?", "program/dialogue.cpp",
-                  "WriteEnd(Output);"},
+        Statement{"Prompt", 2, Questions[1].c_str(), "program/dialogue.cpp", "WriteEnd(Output);"},
         Statement{"Number", 6, "   7", "program/number_table.cpp", "WriteEnd(Output);"},
         Statement{"LineEnd", 7, "\\r\\n", "program/number_table.cpp", "WriteLineEnd(Output);"}),
     [](const ::testing::TestParamInfo<Statement>& info) { return info.param.name; });
@@ -111,7 +112,7 @@ TEST_F(OneFailedWriteTest, FailedExitFlushEndsWith101AndNoReport) {
   // On a file the whole output is the exit flush: one write, which fails.
   const FailedWrite result = RunFailingWrite(Sink::File, AnswerLines({3, 2, 7, 7}), 1);
   EXPECT_EQ(result.run.exitCode, 101);
-  EXPECT_EQ(result.failed.substr(0, 18), "How many integers?");
+  EXPECT_EQ(result.failed.substr(0, Questions[0].size()), Questions[0]);
   EXPECT_EQ(result.written, "") << "nothing after the failed flush";
   EXPECT_EQ(result.run.output, "");
 }

@@ -7,6 +7,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
+#include "tests/support/seed_recovery.h"
 #include "tests/support/table_model.h"
 
 namespace randtable::e2e {
@@ -61,19 +62,15 @@ TEST(NumberTableTest, PerLineCountOf0StopsAfterTheFirstField) {
   EXPECT_EQ(run.exitCode, 200);
 }
 
-// Runs with the given answers and checks the table against the model for the seed it was
-// given: the tick count taken during the run.
+// Runs with the given answers and checks the table against the model for a tick count taken
+// during the run. The exact tick count is checked by WholeRunTest, over the in-memory stand-in.
 void ExpectTableOfASeedInTheRun(const Answers& answers, Sink sink = Sink::Pipe) {
   Launch launch;
   launch.input = AnswerLines(answers);
   launch.sink = sink;
   const Outcome run = RunProgram(launch);
   ASSERT_EQ(run.exitCode, 0);
-  ASSERT_EQ(run.output.substr(0, Prompts.size()), Prompts);
-  const std::string table = run.output.substr(Prompts.size());
-  const auto seed = RecoverSeed(run.ticksBefore, run.ticksAfter, answers, table);
-  EXPECT_TRUE(seed.has_value()) << "no seed from " << run.ticksBefore << " to " << run.ticksAfter
-                                << " gives this table";
+  EXPECT_EQ(ProblemWithTheTable(run, answers), "");
 }
 
 TEST(NumberTableTest, RandomTableIsTheGeneratorsForTheTickCount) {
@@ -90,7 +87,10 @@ TEST(NumberTableTest, FullTableOverTheWhole16BitRange) {
 TEST(NumberTableTest, ReversedLimitsStayBetweenThem) {
   const Outcome run = RunPiped(AnswerLines({2000, 1, 10, 5}));
   ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.output.substr(0, Prompts.size()), Prompts);
   const std::string table = run.output.substr(Prompts.size());
+  // 2000 fields of 4 columns, each on a line of its own.
+  ASSERT_EQ(table.size(), 2000U * 6);
   for (std::size_t at = 0; at < table.size(); at += 6) {
     const std::string field = table.substr(at, 6);
     EXPECT_TRUE(field == "   7\r\n" || field == "   8\r\n" || field == "   9\r\n") << field;

@@ -5,42 +5,25 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/platform.h"
-#include "tests/support/proc_wait.h"
+#include "tests/platform/thread_wait.h"
 
 namespace randtable::platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::atomic<int> signalsTaken{0};
 
 extern "C" void CountSignal(int /*signal*/) { signalsTaken.fetch_add(1); }
-
-// True while the thread is blocked in poll (or ppoll).
-bool InPoll(pid_t thread) { return WaitOf("/proc/self/task/" + std::to_string(thread)).inPoll; }
-
-// Waits up to 20 s until `holds` is true; false on time-out.
-bool WaitUntil(const std::function<bool()>& holds) {
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (!holds()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 class InterruptedWait : public ::testing::Test {
  protected:
@@ -64,7 +47,7 @@ class InterruptedWait : public ::testing::Test {
   // `release`, which makes the handle ready.
   static void InterruptThenRelease(const std::function<void()>& wait,
                                    const std::function<void()>& release) {
-    const auto waiter = static_cast<pid_t>(syscall(SYS_gettid));
+    const pid_t waiter = ThisThread();
     const pthread_t waiterThread = pthread_self();
     std::atomic<bool> returned{false};
     std::thread helper([&] {

@@ -1,6 +1,7 @@
 // The Linux layer's reads and writes on real pipes: a write that the pipe takes in pieces still
 // writes every byte, a write that cannot go on fails, and a read is one call's bytes, made again
-// after a signal or while a non-blocking pipe is empty.
+// after a signal or while a non-blocking pipe is empty. A helper thread acts only once the
+// thread under test is seen blocked where the case means it to be (tests/platform/thread_wait.h).
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -8,18 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/platform.h"
+#include "tests/platform/thread_wait.h"
 
 namespace randtable::platform {
 namespace {
-
-using std::chrono::milliseconds;
 
 class Pipe {
  public:
@@ -54,19 +53,26 @@ TEST(LinuxFileIo, AFillingNonBlockingPipeStillGetsEveryByte) {
   std::string sent(200000, '\0');
   for (std::size_t k = 0; k < sent.size(); ++k) sent[k] = static_cast<char>('a' + k % 26);
   std::string received;
+  // Each read only once the write waits in poll for room: every round meets the full pipe.
+  const pid_t writing = ThisThread();
+  std::atomic<bool> returned{false};
   std::thread reader([&] {
     char piece[1000];
-    for (ssize_t got; (got = read(p.Read(), piece, sizeof piece)) > 0;) {
+    for (;;) {
+      EXPECT_TRUE(WaitUntil([&] { return InPoll(writing) || returned; })) << "never waited";
+      const ssize_t got = read(p.Read(), piece, sizeof piece);
+      if (got <= 0) break;
       received.append(piece, static_cast<std::size_t>(got));
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
   });
   const std::int32_t written =
       SysWrite(static_cast<Handle>(p.Write()), sent.data(), static_cast<std::int32_t>(sent.size()));
+  returned = true;
   p.CloseWrite();
   reader.join();
   EXPECT_EQ(written, static_cast<std::int32_t>(sent.size()));
-  EXPECT_EQ(received, sent);
+  EXPECT_EQ(received.size(), sent.size());
+  EXPECT_TRUE(received == sent) << "the bytes read differ from those sent";
 }
 
 TEST(LinuxFileIo, AWriteWithNoReaderFails) {
@@ -90,44 +96,54 @@ TEST(LinuxFileIo, AReadIsWhatOneCallDelivers) {
   EXPECT_EQ(count, 0) << "end of input";
 }
 
-extern "C" void IgnoreSignal(int /*signal*/) {}
+std::atomic<int> signalsTaken{0};
 
-// One SysRead of the pipe while another thread, after 50 ms, runs `meanwhile` and then writes
-// `late`; the read's bytes, or "failed".
-std::string ReadWhileLate(const Pipe& p, const std::function<void()>& meanwhile,
-                          const std::string& late) {
+extern "C" void CountReadSignal(int /*signal*/) { signalsTaken.fetch_add(1); }
+
+// Where the read is to be seen waiting: in the read itself, or in poll on a non-blocking pipe.
+using Blocked = bool (*)(pid_t thread);
+
+// One SysRead of the pipe on this thread. Another thread waits until it is seen `blocked`; when
+// `interrupt`, signals it there and waits until it is blocked again; then writes `late`. The
+// read's bytes, or "failed".
+std::string ReadWhileLate(const Pipe& p, Blocked blocked, bool interrupt, const std::string& late) {
+  const pid_t reading = ThisThread();
+  const pthread_t readingThread = pthread_self();
+  std::atomic<bool> returned{false};
   std::thread writer([&] {
-    std::this_thread::sleep_for(milliseconds(50));
-    meanwhile();
-    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_TRUE(WaitUntil([&] { return blocked(reading) || returned; })) << "never waited";
+    if (interrupt && !returned) {
+      pthread_kill(readingThread, SIGUSR1);
+      // Waiting again, or already given up: either way the bytes come now.
+      EXPECT_TRUE(WaitUntil([&] { return (signalsTaken > 0 && blocked(reading)) || returned; }));
+    }
     EXPECT_EQ(write(p.Write(), late.data(), late.size()), static_cast<ssize_t>(late.size()));
   });
   char buffer[256];
   std::int32_t count = -1;
   const bool done = SysRead(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count);
+  returned = true;
   writer.join();
   return done ? std::string(buffer, static_cast<std::size_t>(count)) : "failed";
 }
 
 TEST(LinuxFileIo, AReadInterruptedBeforeAnyByteIsMadeAgain) {
   struct sigaction action {};
-  action.sa_handler = IgnoreSignal;  // no SA_RESTART: the read returns EINTR
+  action.sa_handler = CountReadSignal;  // no SA_RESTART: the read returns EINTR
+  sigemptyset(&action.sa_mask);
   struct sigaction previous {};
   ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+  signalsTaken = 0;
   Pipe p;
-  const pthread_t reading = pthread_self();
-  EXPECT_EQ(ReadWhileLate(
-                p, [reading] { pthread_kill(reading, SIGUSR1); }, "late"),
-            "late");
+  EXPECT_EQ(ReadWhileLate(p, InRead, true, "late"), "late");
+  EXPECT_EQ(signalsTaken, 1) << "the signal must have reached the read";
   sigaction(SIGUSR1, &previous, nullptr);
 }
 
 TEST(LinuxFileIo, AReadOfAnEmptyNonBlockingPipeWaitsForItsBytes) {
   Pipe p;
   SetNonBlocking(p.Read());
-  EXPECT_EQ(ReadWhileLate(
-                p, [] {}, "5\n"),
-            "5\n");
+  EXPECT_EQ(ReadWhileLate(p, InPoll, false, "5\n"), "5\n");
 }
 
 }  // namespace

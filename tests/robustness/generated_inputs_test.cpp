@@ -15,20 +15,21 @@
 #include <thread>
 #include <vector>
 
-#include "fuzz/reference_value.h"
-#include "tests/robustness/answer_model.h"
+#include "tests/support/answer_model.h"
 #include "tests/support/child_process.h"
+#include "tests/support/reference_value.h"
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
 
 namespace randtable::robustness {
 namespace {
 
+using reference::ExpectedExitCode;
+using reference::ModelAnswers;
+using reference::ReadAnswersModel;
+
 constexpr int Runs = 5000;
 constexpr std::uint64_t GeneratorSeed = 0x52414E44U;
-
-const std::array<std::string, 4> PromptTexts = {"How many integers?", "How many integers per line?",
-                                                "Lower limit?", "Upper limit?"};
 
 // Deterministic choices: the raw 64-bit words of the standard engine, whose sequence is fixed by
 // the standard, reduced by hand (the standard distributions differ between libraries).
@@ -364,7 +365,7 @@ std::string ProblemWith(const GeneratedInput& input, const e2e::Outcome& end) {
   }
   const int asked = answers.malformed >= 0 ? answers.malformed + 1 : 4;
   std::string prompts;
-  for (int k = 0; k < asked; ++k) prompts += PromptTexts[static_cast<std::size_t>(k)];
+  for (int k = 0; k < asked; ++k) prompts += e2e::Questions[static_cast<std::size_t>(k)];
   if (end.output.compare(0, prompts.size(), prompts) != 0) return "the prompts are not all there";
   return ProblemWithTheRest(end.output.substr(prompts.size()), answers, expectedExit, end);
 }

@@ -8,6 +8,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
+#include "tests/support/seed_recovery.h"
 #include "tests/support/table_model.h"
 
 namespace randtable::robustness {
@@ -22,15 +23,6 @@ using e2e::Source;
 constexpr long MiB = 1024;  // in kilobytes, as /proc gives the peak memory
 
 const e2e::Answers Largest{32767, -7, -32768, 32767};
-
-// The table is the model's for a tick count taken during the run.
-void ExpectModelTable(const Outcome& end, const e2e::Answers& answers) {
-  ASSERT_EQ(end.output.compare(0, e2e::Prompts.size(), e2e::Prompts), 0);
-  const std::string table = end.output.substr(e2e::Prompts.size());
-  EXPECT_TRUE(e2e::RecoverSeed(end.ticksBefore, end.ticksAfter, answers, table))
-      << "no tick count from " << end.ticksBefore << " to " << end.ticksAfter
-      << " gives this table of " << table.size() << " bytes";
-}
 
 void ExpectNormalEnd(const Outcome& end) {
   EXPECT_FALSE(end.killed);
@@ -59,7 +51,7 @@ TEST(HostileEnvironmentTest, DirectoryAsInputIsRunTimeError5AfterTheFirstPrompt)
   EXPECT_EQ(end.exitCode, 5);
   const auto report = e2e::ReportAtEnd(end.output);
   ASSERT_TRUE(report.has_value()) << end.output;
-  EXPECT_EQ(report->before, "How many integers?");
+  EXPECT_EQ(report->before, e2e::Questions[0]);
   EXPECT_EQ(report->errorNumber, "5");
 }
 
@@ -141,7 +133,7 @@ TEST(HostileEnvironmentTest, LargestTableOnAPipeAFileAndTheNullDevice) {
     run.sink = sink;
     const Outcome end = RunProgram(run);
     ExpectNormalEnd(end);
-    ExpectModelTable(end, Largest);
+    EXPECT_EQ(e2e::ProblemWithTheTable(end, Largest), "");
   }
   Launch run;
   run.input = e2e::AnswerLines(Largest);

@@ -320,35 +320,49 @@ class ChildRunner {
 
   // One round of the loop: wait until something can be done, then feed and collect.
   void Pump() {
-    const Clock::time_point now = Clock::now();
-    if (now >= start_ + std::chrono::milliseconds(launch_.timeLimitMs) && !end_.killed) {
-      kill(child_, SIGKILL);
-      end_.killed = true;
-    }
+    KillAtTheTimeLimit();
     if (inputWrite_ >= 0) Feed();
-    const auto readingFrom = start_ + std::chrono::milliseconds(launch_.readOutputAfterMs);
-    const bool reading = outputRead_ >= 0 && now >= readingFrom;
+    const bool reading = OutputIsDue();
     std::vector<pollfd> watch;
     if (inputWrite_ >= 0 && fed_ < feedUpTo_) watch.push_back({inputWrite_, POLLOUT, 0});
     if (reading) watch.push_back({outputRead_, POLLIN, 0});
     if (errorRead_ >= 0) watch.push_back({errorRead_, POLLIN, 0});
-    // Until the held-back input is due, look again soon whether the program waits for it.
-    int wait = inputWrite_ >= 0 && !sampled_ && fed_ == feedUpTo_ ? 5 : 1000;
-    if (outputRead_ >= 0 && !reading) {
-      const auto untilReading =
-          std::chrono::duration_cast<std::chrono::milliseconds>(readingFrom - now).count();
-      wait = std::min(wait, static_cast<int>(untilReading) + 1);
-    }
-    if (poll(watch.data(), watch.size(), wait) < 0 && errno != EINTR) Check(false, "poll");
+    // Until the held-back input is due, or while the output waits to be found full, look again
+    // soon whether the program waits.
+    const bool watching =
+        (inputWrite_ >= 0 && !sampled_ && fed_ == feedUpTo_) || (outputRead_ >= 0 && !reading);
+    if (poll(watch.data(), watch.size(), watching ? 5 : 1000) < 0 && errno != EINTR)
+      Check(false, "poll");
     if (inputWrite_ >= 0) Feed();
-    if (reading) {
-      const bool open = Drain(outputRead_, end_.output);
-      if (!open || end_.output.size() >= launch_.readOutputUpTo) {
-        if (end_.output.size() > launch_.readOutputUpTo) end_.output.resize(launch_.readOutputUpTo);
-        CloseIf(outputRead_);
-      }
-    }
+    if (reading) Collect();
     if (errorRead_ >= 0 && !Drain(errorRead_, end_.errors)) CloseIf(errorRead_);
+  }
+
+  void KillAtTheTimeLimit() {
+    if (end_.killed || Clock::now() < start_ + std::chrono::milliseconds(launch_.timeLimitMs))
+      return;
+    kill(child_, SIGKILL);
+    end_.killed = true;
+  }
+
+  // Whether the output pipe is to be read now. With readOutputOnceFull it is read once the
+  // program waits for room in it, or once it has ended (its standard error has closed) without
+  // ever waiting.
+  bool OutputIsDue() {
+    if (outputRead_ < 0) return false;
+    if (!launch_.readOutputOnceFull || outputFull_) return true;
+    outputFull_ = errorRead_ < 0 || (PipeBacklog(outputRead_) > 0 &&
+                                     WaitOf("/proc/" + std::to_string(child_)).inPoll);
+    return outputFull_;
+  }
+
+  // Reads the output pipe, and closes it at its end or once readOutputUpTo bytes have come.
+  void Collect() {
+    const bool open = ReadOutput();
+    if (!open || end_.output.size() >= launch_.readOutputUpTo) {
+      if (end_.output.size() > launch_.readOutputUpTo) end_.output.resize(launch_.readOutputUpTo);
+      CloseIf(outputRead_);
+    }
   }
 
   void Feed() {
@@ -370,22 +384,45 @@ class ChildRunner {
       // The program has taken every byte so far and waits for more: it holds at most one buffer
       // of the input now.
       end_.peakKilobytes = PeakResidentKilobytes(child_);
+      if (launch_.whenWaiting) launch_.whenWaiting(child_);
       sampled_ = true;
       feedUpTo_ = launch_.input.size();
     }
     if (sampled_ && fed_ == launch_.input.size()) CloseIf(inputWrite_);
   }
 
+  // Appends what the output pipe has ready, or one slow reader's piece of it; false at end of file.
+  bool ReadOutput() {
+    return launch_.beforeEachRead ? ReadPiece() : Drain(outputRead_, end_.output);
+  }
+
+  // One read of at most 1000 bytes of the output, after the launch's hook when bytes wait; false
+  // at end of file.
+  bool ReadPiece() {
+    if (PipeBacklog(outputRead_) > 0) launch_.beforeEachRead(child_);
+    char piece[1000];
+    for (;;) {
+      const ssize_t got = read(outputRead_, piece, sizeof piece);
+      if (got > 0) {
+        end_.output.append(piece, static_cast<std::size_t>(got));
+        return true;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+  }
+
   const Launch& launch_;
   Outcome end_;
   pid_t child_ = -1;
   Clock::time_point start_;
-  int childInput_ = -1;   // the program's standard input, until the start
-  int inputWrite_ = -1;   // this side of an input pipe
-  int childOutput_ = -1;  // the program's standard output, until the start
-  int outputRead_ = -1;   // this side of an output pipe
-  int outputFile_ = -1;   // an output file, read after the end
-  int childErrors_ = -1;  // the program's standard error, until the start
+  bool outputFull_ = false;  // readOutputOnceFull: the program was seen waiting on a full pipe
+  int childInput_ = -1;      // the program's standard input, until the start
+  int inputWrite_ = -1;      // this side of an input pipe
+  int childOutput_ = -1;     // the program's standard output, until the start
+  int outputRead_ = -1;      // this side of an output pipe
+  int outputFile_ = -1;      // an output file, read after the end
+  int childErrors_ = -1;     // the program's standard error, until the start
   int errorRead_ = -1;
   std::size_t fed_ = 0;
   std::size_t feedUpTo_ = 0;  // the bytes to write before the peak memory is sampled

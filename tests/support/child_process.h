@@ -39,11 +39,17 @@ struct Launch {
   // the bytes before them and waits for more (in a read, or in a poll where the input is
   // non-blocking); its peak memory is sampled just then.
   std::size_t holdBack = 0;
+  // Pipe input with `holdBack` only: called with the program's process id once it waits for the
+  // held-back bytes, just before they are written.
+  std::function<void(int pid)> whenWaiting;
+  // Pipe output only: when set, the pipe is read 1000 bytes at a time, a slow reader, and this is
+  // called with the program's process id before each read that finds bytes waiting.
+  std::function<void(int pid)> beforeEachRead;
   // Pipe output only: the reading end is closed once this many bytes have arrived.
   std::size_t readOutputUpTo = static_cast<std::size_t>(-1);
-  // Pipe output only: nothing is read from the pipe before this many milliseconds have passed,
-  // so that a small pipe fills.
-  int readOutputAfterMs = 0;
+  // Pipe output only: nothing is read from the pipe until the program is seen waiting in a poll
+  // with bytes in the pipe, that is, until a write has found the pipe full.
+  bool readOutputOnceFull = false;
   // The process is killed after this long; `killed` then tells.
   int timeLimitMs = 120000;
 };

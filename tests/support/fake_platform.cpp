@@ -69,6 +69,7 @@ bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& c
 
 std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
   fake::FakeHandle& state = fake::At(handle);
+  if (state.duringWrite != nullptr) state.duringWrite();
   state.writes.emplace_back(static_cast<const char*>(bytes), static_cast<std::size_t>(count));
   if (state.writeError != 0 ||
       state.failingWrite == static_cast<std::int32_t>(state.writes.size())) {

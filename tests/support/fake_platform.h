@@ -27,6 +27,8 @@ struct FakeHandle {
   // When not 0, only the write of this number (1 for the first) fails, with code 29 (a write
   // fault), and takes nothing; the writes before and after it go through.
   std::int32_t failingWrite = 0;
+  // When set, called at the start of every write: a test's way to make something happen inside one.
+  void (*duringWrite)() = nullptr;
   std::int32_t reads = 0;
 
   // All bytes written, in order.

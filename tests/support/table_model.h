@@ -2,15 +2,19 @@
 // multiply-high draw, 16-bit answers and the layout rules. It shares no code with the program.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace randtable::e2e {
 
+// The four questions, in the order they are asked.
+inline const std::array<std::string, 4> Questions = {
+    "How many integers?", "How many integers per line?", "Lower limit?", "Upper limit?"};
+
 // The four prompts as they run together when nothing is echoed.
-inline const std::string Prompts =
-    "How many integers?How many integers per line?Lower limit?Upper limit?";
+inline const std::string Prompts = Questions[0] + Questions[1] + Questions[2] + Questions[3];
 
 struct Answers {
   std::int32_t total;

@@ -2,6 +2,7 @@
 #include "program/error_report.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -73,7 +74,6 @@ class ReportTest : public FakeConsoleTest {
     return records;
   }
   static CodeAddress Code(std::uintptr_t offset) { return platform::SysImageBase() + offset; }
-  static std::string Line(std::uint32_t offset) { return "  $" + Text(HexStr(offset)) + "\r\n"; }
 
   std::vector<FrameRecord> records;
   FrameRecord mainRecord{nullptr, Code(0x1165)};
@@ -100,7 +100,7 @@ TEST_P(WalkLimitTest, WalkIsLimitedTo9LinesOnADeviceAnd257Elsewhere) {
   dump_stack(Bind(GetParam().device), records.data());
   const std::string walked = Written();
   EXPECT_EQ(CountLines(walked), GetParam().lines);
-  EXPECT_EQ(walked.substr(0, 26), Line(0x100) + Line(0x101));
+  EXPECT_EQ(walked.substr(0, 26), "  $00000100\r\n  $00000101\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, WalkLimitTest,
@@ -109,11 +109,11 @@ INSTANTIATE_TEST_SUITE_P(Handles, WalkLimitTest,
                            return info.param.device ? "Device" : "File";
                          });
 
-// A chain of 5 records, changed so that the walk ends early, and the return addresses it writes.
+// A chain of 5 records, changed so that the walk ends early, and the lines the walk writes.
 struct WalkEnd {
   const char* name;
   void (*change)(std::vector<FrameRecord>& records);
-  std::vector<std::uint32_t> lines;
+  const char* written;
 };
 
 void PrintTo(const WalkEnd& w, std::ostream* out) { *out << w.name; }
@@ -123,29 +123,23 @@ class WalkEndTest : public ReportTest, public ::testing::WithParamInterface<Walk
 TEST_P(WalkEndTest, WalkEndsWhereTheChainEnds) {
   GetParam().change(Chain(5));
   dump_stack(Bind(false), records.data());
-  std::string expected;
-  for (const std::uint32_t offset : GetParam().lines) expected += Line(offset);
-  EXPECT_EQ(Written(), expected);
+  EXPECT_EQ(Written(), GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chains, WalkEndTest,
     ::testing::Values(
         // A link of 0 ends the walk after its line.
-        WalkEnd{"link of 0",
-                [](std::vector<FrameRecord>& r) { r[2].link = nullptr; },
-                {0x100, 0x101, 0x102}},
+        WalkEnd{"link of 0", [](std::vector<FrameRecord>& r) { r[2].link = nullptr; },
+                "  $00000100\r\n  $00000101\r\n  $00000102\r\n"},
         // A return address of 0 ends it before one.
-        WalkEnd{"return address of 0",
-                [](std::vector<FrameRecord>& r) { r[2].returnAddress = 0; },
-                {0x100, 0x101}},
+        WalkEnd{"return address of 0", [](std::vector<FrameRecord>& r) { r[2].returnAddress = 0; },
+                "  $00000100\r\n  $00000101\r\n"},
         // A link that does not point above its record ends the walk after that record's line.
-        WalkEnd{"link below",
-                [](std::vector<FrameRecord>& r) { r[1].link = r.data(); },
-                {0x100, 0x101}},
-        WalkEnd{"link to itself",
-                [](std::vector<FrameRecord>& r) { r[1].link = &r[1]; },
-                {0x100, 0x101}}),
+        WalkEnd{"link below", [](std::vector<FrameRecord>& r) { r[1].link = r.data(); },
+                "  $00000100\r\n  $00000101\r\n"},
+        WalkEnd{"link to itself", [](std::vector<FrameRecord>& r) { r[1].link = &r[1]; },
+                "  $00000100\r\n  $00000101\r\n"}),
     ByName());
 
 TEST_F(ReportTest, WalkFromNoRecordWritesNothing) {
@@ -183,7 +177,7 @@ TEST_F(FaultingWalkTest, FaultDuringTheWalkEndsItQuietly) {
   operatingsystem_result = 106;
   dump_stack(Bind(false), first_);
   remove_exception_handlers();
-  EXPECT_EQ(Written(), Line(0x10) + Line(0x20));
+  EXPECT_EQ(Written(), "  $00000010\r\n  $00000020\r\n");
   EXPECT_FALSE(StackWalkRunning);
   EXPECT_EQ(ErrorCode, 216) << "the fault is recorded";
   EXPECT_EQ(operatingsystem_result, 106U) << "but the exit code stays";
@@ -191,7 +185,7 @@ TEST_F(FaultingWalkTest, FaultDuringTheWalkEndsItQuietly) {
 
 TEST_F(FaultingWalkTest, WithoutARegisteredHandlerTheGuardEndsTheWalkJustTheSame) {
   dump_stack(Bind(false), first_);
-  EXPECT_EQ(Written(), Line(0x10) + Line(0x20));
+  EXPECT_EQ(Written(), "  $00000010\r\n  $00000020\r\n");
   EXPECT_FALSE(StackWalkRunning);
 }
 
@@ -248,6 +242,22 @@ TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
   }
 }
 
+// A SIGSEGV or SIGBUS that a process sends while the walk's guard is up is no fault of the walk:
+// it ends the process by that signal.
+TEST(RunTimeErrorDeathTest, SignalSentInsideTheGuardEndsTheProcessByIt) {
+  SetDeathTestStyle();
+  for (int signal : {SIGSEGV, SIGBUS}) {
+    EXPECT_EXIT(
+        {
+          install_exception_handlers();
+          platform::SysRunGuarded([](void* sent) { kill(getpid(), *static_cast<int*>(sent)); },
+                                  &signal);
+        },
+        ::testing::KilledBySignal(signal), "")
+        << "signal " << signal;
+  }
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // A real integer division by zero, which the processor traps: the fault handler registered at
 // start-up turns it into run-time error 200.
@@ -268,6 +278,21 @@ TEST(RunTimeErrorDeathTest, ProcessorDivisionFaultIsRunTimeError200) {
         DivideByZeroInTheProcessor(7);
       },
       ::testing::ExitedWithCode(200), "");
+}
+
+// A fault while the exit sequence writes the report is not taken again: the system ends the
+// process by it, and the report is not begun a second time.
+TEST(RunTimeErrorDeathTest, FaultInsideTheExitSequenceEndsTheProcessAsTheSystemWould) {
+  SetDeathTestStyle();
+  EXPECT_EXIT(
+      {
+        fake::Reset();
+        SysInitStdIO();
+        fake::At(Out).duringWrite = [] { DivideByZeroInTheProcessor(7); };
+        install_exception_handlers();
+        HandleErrorAddrFrame(106, platform::SysImageBase() + 0x10, nullptr);
+      },
+      ::testing::KilledBySignal(SIGFPE), "");
 }
 #endif
 

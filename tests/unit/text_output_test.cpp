@@ -97,9 +97,9 @@ struct Field {
 
 void PrintTo(const Field& field, std::ostream* out) { *out << field.width << ", " << field.value; }
 
-class IntegerFieldTest : public TextOutputTest, public ::testing::WithParamInterface<Field> {};
+class IntegerFieldWidthTest : public TextOutputTest, public ::testing::WithParamInterface<Field> {};
 
-TEST_P(IntegerFieldTest, IntegersAreRightAlignedAndNeverCut) {
+TEST_P(IntegerFieldWidthTest, IntegersAreRightAlignedAndNeverCut) {
   const Field& field = GetParam();
   TextChannel& f = Bind(false);
   WriteInteger(field.width, f, field.value);
@@ -108,7 +108,7 @@ TEST_P(IntegerFieldTest, IntegersAreRightAlignedAndNeverCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fields, IntegerFieldTest,
+    Fields, IntegerFieldWidthTest,
     ::testing::Values(Field{4, 7, "   7"}, Field{4, -5, "  -5"}, Field{4, -999, "-999"},
                       Field{4, 0, "   0"}, Field{4, 10000, "10000"}, Field{4, -32768, "-32768"},
                       Field{4, 1234, "1234"}, Field{0, -2147483647 - 1, "-2147483648"},

@@ -19,10 +19,9 @@ TEST_F(WineFaults, DivisionFaultBecomesError200AtTheDivision) {
   ASSERT_TRUE(report) << run.output;
   EXPECT_EQ(report->before, "");
   EXPECT_EQ(report->errorNumber, "200");
-  const std::string instruction = InstructionAt(ProbePath(), AddressValue(report->errorAddress));
-  if (!instruction.empty()) {
-    EXPECT_EQ(instruction, "idiv");
-  }
+  if (const std::string missing = MissingObjdump(); !missing.empty())
+    GTEST_SKIP() << "the instruction at the address not checked: " << missing;
+  EXPECT_EQ(InstructionAt(ProbePath(), AddressValue(report->errorAddress)), "idiv");
 }
 
 TEST_F(WineFaults, FaultInTheStackWalkEndsItQuietly) {

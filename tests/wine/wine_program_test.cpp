@@ -102,6 +102,7 @@ TEST_F(WineProgram, ReportNamesImageOffsetsStableBetweenRuns) {
       {"1\nabc\n", "106", "IO_CHECK()", "ReadInteger"},
       {"1\n0\n1\n1\n", "200", "CHECKED_REMAINDER(", nullptr},
   };
+  const std::string noAddr2line = MissingAddr2line();
   std::string addresses[3];
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(cases[k].input);
@@ -117,8 +118,8 @@ TEST_F(WineProgram, ReportNamesImageOffsetsStableBetweenRuns) {
     EXPECT_LT(error, layout->size);
     EXPECT_LT(entry, layout->size);
     addresses[k] = first->errorAddress;
+    if (!noAddr2line.empty()) continue;  // the test skips below, once all else is checked
     const std::string location = SourceLineOf(image, error);
-    if (location.empty()) continue;  // no addr2line for the image
     const std::vector<std::string> lines = e2e::LinesUpTo(location);
     ASSERT_GE(lines.size(), 2U) << location;
     EXPECT_NE(lines.back().find(cases[k].check), std::string::npos) << location;
@@ -129,6 +130,7 @@ TEST_F(WineProgram, ReportNamesImageOffsetsStableBetweenRuns) {
   }
   // Each check reports its own call site.
   EXPECT_NE(addresses[0], addresses[1]);
+  if (!noAddr2line.empty()) GTEST_SKIP() << "source lines not checked: " << noAddr2line;
 }
 
 TEST_F(WineProgram, ConsoleShowsEachPromptBeforeItsAnswer) {

@@ -43,7 +43,7 @@ void UseTestPrefix() {
 
 std::string MissingWine() {
   if (!Runnable(Wine)) {
-    return "Wine not found: install wine and wine32:i386 (scripts/ci-windows.sh does), then "
+    return "Wine not found: install it (scripts/ensure-packages.sh wine wine32:i386), then "
            "configure again";
   }
   UseTestPrefix();
@@ -80,6 +80,14 @@ std::uint32_t Little32(const std::string& bytes, std::size_t at) {
   return value;
 }
 
+// Why a tool of the cross toolchain cannot run; "" when it can.
+std::string MissingTool(const char* path, const char* tool) {
+  if (Runnable(path)) return "";
+  return std::string(tool) + " of the cross toolchain not found" +
+         (path[0] == '\0' ? "" : std::string(" at ") + path) +
+         ": install binutils-mingw-w64-i686 and configure again";
+}
+
 }  // namespace
 
 const char* ProgramPath() { return Program; }
@@ -96,6 +104,9 @@ std::string MissingForProbe() {
   if (!wine.empty()) return wine;
   return MissingImage(Probe, "RANDTABLE_WINDOWS_PROBE", "fault_probe.exe");
 }
+
+std::string MissingAddr2line() { return MissingTool(Addr2line, "addr2line"); }
+std::string MissingObjdump() { return MissingTool(Objdump, "objdump"); }
 
 e2e::Launch WineLaunch(const std::string& input, e2e::Source source, e2e::Sink sink) {
   e2e::Launch launch;

@@ -44,6 +44,11 @@ struct ImageLayout {
 };
 std::optional<ImageLayout> ReadImageLayout(const std::string& path);
 
+// Why the cross toolchain's addr2line (or objdump) cannot run here ("" when it can): a test that
+// needs it checks all else and then skips, saying why.
+std::string MissingAddr2line();
+std::string MissingObjdump();
+
 // "file:line" of an image offset by the cross toolchain's addr2line; "" without the tool.
 std::string SourceLineOf(const std::string& image, std::uint32_t offset);
 // The mnemonic of the first instruction at an image offset by the cross toolchain's objdump;

@@ -9,6 +9,9 @@
 //                        gives it, all 32 bits of it, after the child's own output
 //   fault_probe partial  the layer's write over a handle that takes part of every call: every
 //                        byte must arrive once, in order (partial_write.cpp)
+//   fault_probe nothing  the layer's write over a handle that takes a few bytes and then nothing:
+//                        the write must end at the first call that takes nothing, with the bytes
+//                        taken before it and the layer's error code (partial_write.cpp)
 // Exit code 2 means the probe could not set its case up.
 #include <windows.h>
 
@@ -92,6 +95,7 @@ int ShowExitCodeOf300() {
 }  // namespace
 
 int RunPartialWrite();
+int RunWriteThatTakesNothing();
 
 int main(int argc, char** argv) {
   IsConsole = true;
@@ -103,5 +107,6 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "error300") == 0) Error300();
   if (argc == 2 && std::strcmp(argv[1], "exit300") == 0) return ShowExitCodeOf300();
   if (argc == 2 && std::strcmp(argv[1], "partial") == 0) return RunPartialWrite();
+  if (argc == 2 && std::strcmp(argv[1], "nothing") == 0) return RunWriteThatTakesNothing();
   return 2;
 }

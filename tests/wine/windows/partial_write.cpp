@@ -1,9 +1,11 @@
 // The Windows layer's SysWrite over a stand-in for WriteFile that takes only part of each call:
-// 1 to 7 bytes, in turn. The layer's source is compiled here once more, in a namespace of its own
-// and with WriteFile named to the stand-in, so that the probe's other routes keep the real one.
+// 1 to 7 bytes, in turn, while it has room, and then nothing. The layer's source is compiled here
+// once more, in a namespace of its own and with WriteFile named to the stand-in, so that the
+// probe's other routes keep the real one.
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/platform.h"
@@ -18,11 +20,26 @@ namespace SystemError = ::randtable::platform::SystemError;
 
 std::string taken;
 DWORD calls = 0;
+DWORD room = MAXDWORD;     // the bytes that the stand-in still takes
+DWORD callsOfNothing = 0;  // calls that took nothing
 
-// Takes 1 to 7 of the bytes asked, never more, and keeps them in `taken`.
+// A layer that asked again and again after a call that took nothing would loop for ever: at the
+// 100th such call the stand-in fails, so that the fault shows as a count, not as a hang.
+constexpr DWORD GivesUpAfter = 100;
+constexpr DWORD GivesUpWith = ERROR_OPERATION_ABORTED;
+
+// Takes 1 to 7 of the bytes asked, never more than `room`, and keeps them in `taken`.
 BOOL TakePart(HANDLE /*handle*/, LPCVOID bytes, DWORD count, LPDWORD put, LPOVERLAPPED /*ov*/) {
-  const DWORD part = count < calls % 7 + 1 ? count : calls % 7 + 1;
+  DWORD part = calls % 7 + 1;
+  if (part > count) part = count;
+  if (part > room) part = room;
   ++calls;
+  if (part == 0 && ++callsOfNothing == GivesUpAfter) {
+    *put = 0;
+    SetLastError(GivesUpWith);
+    return FALSE;
+  }
+  room -= part;
   taken.append(static_cast<const char*>(bytes), part);
   *put = part;
   return TRUE;
@@ -33,17 +50,43 @@ BOOL TakePart(HANDLE /*handle*/, LPCVOID bytes, DWORD count, LPDWORD put, LPOVER
 #include "platform/windows/file_io.cpp"
 #undef WriteFile
 
+// 1000 bytes, a to z over and over.
+std::string Alphabet() {
+  std::string sent;
+  for (int k = 0; k < 1000; ++k) sent += static_cast<char>('a' + k % 26);
+  return sent;
+}
+
+void Show(const std::string& text) {
+  DWORD shown = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &shown,
+            nullptr);
+}
+
 }  // namespace partial_write
 
 // Writes 1000 bytes through the stand-in, then shows on standard output what it took. Exit code
 // 0 when SysWrite reported every byte written, 3 otherwise.
 int RunPartialWrite() {
-  std::string sent;
-  for (int k = 0; k < 1000; ++k) sent += static_cast<char>('a' + k % 26);
+  const std::string sent = partial_write::Alphabet();
   const std::int32_t written = partial_write::randtable::platform::SysWrite(
       0, sent.data(), static_cast<std::int32_t>(sent.size()));
-  DWORD shown = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), partial_write::taken.data(),
-            static_cast<DWORD>(partial_write::taken.size()), &shown, nullptr);
+  partial_write::Show(partial_write::taken);
   return written == static_cast<std::int32_t>(sent.size()) ? 0 : 3;
+}
+
+// Writes 1000 bytes through the stand-in with room for 12 of them, then shows on standard output
+// what it took and "written W, calls C, of nothing N, error E": the count that SysWrite returned,
+// the stand-in's calls, those of them that took nothing, and SysLastError().
+int RunWriteThatTakesNothing() {
+  partial_write::room = 12;
+  const std::string sent = partial_write::Alphabet();
+  const std::int32_t written = partial_write::randtable::platform::SysWrite(
+      0, sent.data(), static_cast<std::int32_t>(sent.size()));
+  char summary[128];
+  std::snprintf(summary, sizeof summary, "\nwritten %ld, calls %lu, of nothing %lu, error %lu",
+                static_cast<long>(written), partial_write::calls, partial_write::callsOfNothing,
+                static_cast<unsigned long>(partial_write::randtable::platform::SysLastError()));
+  partial_write::Show(partial_write::taken + summary);
+  return 0;
 }

@@ -5,14 +5,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-namespace randtable::robustness {
+namespace randtable::reference {
 
 struct ModelAnswers {
   std::array<std::int32_t, 4> values{};  // the 32-bit answers; 0 where the input had none
   int malformed = -1;                    // index of the question whose answer failed, else -1
+  std::size_t taken = 0;  // the bytes the reads take: to the failing token's end, or all four lines
 };
 
 ModelAnswers ReadAnswersModel(std::string_view input);
@@ -21,4 +23,4 @@ ModelAnswers ReadAnswersModel(std::string_view input);
 // number with a per-line count of 0 (both kept in 16 bits), else 0.
 int ExpectedExitCode(const ModelAnswers& answers);
 
-}  // namespace randtable::robustness
+}  // namespace randtable::reference

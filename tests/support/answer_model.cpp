@@ -1,9 +1,9 @@
-#include "tests/robustness/answer_model.h"
+#include "tests/support/answer_model.h"
 
-#include "fuzz/reference_value.h"
+#include "tests/support/reference_value.h"
 #include "tests/support/table_model.h"
 
-namespace randtable::robustness {
+namespace randtable::reference {
 namespace {
 
 constexpr unsigned char CtrlZ = 26;
@@ -42,12 +42,14 @@ ModelAnswers ReadAnswersModel(std::string_view input) {
       const reference::Conversion number = reference::Convert(input.substr(first, next - first));
       if (number.code != 0) {
         answers.malformed = question;
+        answers.taken = next;
         return answers;
       }
       answers.values[static_cast<std::size_t>(question)] = number.value;
     }
     next = AfterLineEnd(input, next);
   }
+  answers.taken = next;
   return answers;
 }
 
@@ -57,4 +59,4 @@ int ExpectedExitCode(const ModelAnswers& answers) {
   return 0;
 }
 
-}  // namespace randtable::robustness
+}  // namespace randtable::reference

@@ -1,0 +1,98 @@
+// Fault signals that another process sends are no faults of the program: they end it by the
+// signal's default action, as any other signal does, with no run-time error report, whether the
+// program waits for an answer or writes its table.
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/case_names.h"
+#include "tests/support/child_process.h"
+#include "tests/support/table_model.h"
+
+namespace randtable::robustness {
+namespace {
+
+using e2e::Launch;
+using e2e::Outcome;
+using e2e::RunProgram;
+
+struct SentSignal {
+  const char* name;
+  int signal;
+  void (*send)(int pid, int signal);  // one of the ways another process sends it
+};
+
+void Kill(int pid, int signal) { kill(pid, signal); }  // si_code SI_USER
+
+void Queue(int pid, int signal) { sigqueue(pid, signal, sigval{7}); }  // SI_QUEUE
+
+void ToThread(int pid, int signal) { syscall(SYS_tgkill, pid, pid, signal); }  // SI_TKILL
+
+class SentWhileWaitingTest : public ::testing::TestWithParam<SentSignal> {};
+
+TEST_P(SentWhileWaitingTest, EndsTheProgramByThatSignalWithoutAReport) {
+  const SentSignal& sent = GetParam();
+  Launch run;
+  run.input = "3\n2\n1\n6\n";
+  run.holdBack = 4;  // the program waits for its third answer
+  run.whenWaiting = [&sent](int pid) { sent.send(pid, sent.signal); };
+  // A sanitizer build's run-time catches these signals for itself; asked not to, it leaves them to
+  // the program. Other builds ignore the setting.
+  run.prefix = {"env", "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0"};
+  const Outcome end = RunProgram(run);
+  EXPECT_FALSE(end.killed);
+  EXPECT_EQ(end.exitCode, -1);
+  EXPECT_EQ(end.signal, sent.signal);
+  // The prompts still in the buffer go with the process, as at any signal's end: nothing at all
+  // is written, in particular no report.
+  EXPECT_EQ(end.output, "");
+  EXPECT_EQ(end.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SentWhileWaitingTest,
+                         ::testing::Values(SentSignal{"FPE by kill", SIGFPE, Kill},
+                                           SentSignal{"FPE by sigqueue", SIGFPE, Queue},
+                                           SentSignal{"FPE by tgkill", SIGFPE, ToThread},
+                                           SentSignal{"SEGV by kill", SIGSEGV, Kill},
+                                           SentSignal{"BUS by kill", SIGBUS, Kill}),
+                         ByName());
+
+// True when `table` begins the table of some seed in the run's tick window.
+bool BeginsATableOfTheRun(const Outcome& end, const e2e::Answers& answers,
+                          const std::string& table) {
+  for (std::uint32_t seed = end.ticksBefore;; ++seed) {
+    if (e2e::ModelTable(seed, answers).compare(0, table.size(), table) == 0) return true;
+    if (seed == end.ticksAfter) return false;
+  }
+}
+
+// A reader that sends SIGFPE before each 1000 bytes it reads of the largest table: every run
+// ends by SIGFPE, with whole blocks of the table as they were written, none twice, and no report.
+TEST(SentWhileWritingTest, SIGFPEBeforeEachReadOfTheTableEndsTheProgramByIt) {
+  const e2e::Answers largest{32767, 16, -32768, 32767};
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SCOPED_TRACE("run " + std::to_string(attempt + 1));
+    Launch run;
+    run.input = e2e::AnswerLines(largest);
+    run.beforeEachRead = [](int pid) { kill(pid, SIGFPE); };
+    const Outcome end = RunProgram(run);
+    EXPECT_FALSE(end.killed);
+    EXPECT_EQ(end.exitCode, -1);
+    EXPECT_EQ(end.signal, SIGFPE);
+    EXPECT_EQ(end.errors, "");
+    // The first signal comes once the first block is in the pipe; the exit flush never runs.
+    EXPECT_GE(end.output.size(), 256U);
+    EXPECT_EQ(end.output.size() % 256, 0U) << end.output.size() << " bytes";
+    ASSERT_EQ(end.output.compare(0, e2e::Prompts.size(), e2e::Prompts), 0);
+    EXPECT_TRUE(BeginsATableOfTheRun(end, largest, end.output.substr(e2e::Prompts.size())))
+        << "the " << end.output.size() << " bytes are not the start of the table of a tick count"
+        << " from " << end.ticksBefore << " to " << end.ticksAfter;
+  }
+}
+
+}  // namespace
+}  // namespace randtable::robustness
