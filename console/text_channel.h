@@ -17,6 +17,10 @@ inline constexpr std::int32_t TextBufferSize = 256;
 // Room past the 256 bytes of an output buffer: a chunk put in at bufPos may end there, until
 // the full buffer is written out and the overflow moves to the front. Never written out.
 inline constexpr std::int32_t TextBufferSpare = 16;
+// The room past the 256 bytes that the number table's block path needs: a block of eight fields
+// with their line ends (at most 64 bytes) put in from a position up to 256, each as a word of 8.
+inline constexpr std::int32_t TextBufferBlockRoom = 72;
+static_assert(TextBufferBlockRoom >= TextBufferSpare);
 inline constexpr Handle UnusedHandle = 0xFFFFFFFF;
 
 // Line ends are made from this when a channel is bound: 0 LF, 1 CR LF, 2 CR.
@@ -33,7 +37,7 @@ struct TextChannel {
   std::int32_t bufSize;
   std::int32_t bufPos;  // output: bytes waiting; input: next byte to hand out
   std::int32_t bufEnd;  // input: bytes the last refill delivered
-  std::uint8_t buffer[TextBufferSize + TextBufferSpare];  // bufSize (256) of them are in use
+  std::uint8_t buffer[TextBufferSize + TextBufferBlockRoom];  // bufSize (256) of them are in use
   ChannelFunc inOutFunc;  // FileWriteFunc for output, FileReadFunc for input
   ChannelFunc flushFunc;  // FileWriteFunc on a character device, else none
   ChannelFunc closeFunc;

@@ -133,6 +133,32 @@ template <bool Reversed>
   std::memcpy(at, &stored, sizeof stored);
 }
 
+[[gnu::always_inline]] inline std::ptrdiff_t Length(const Lanes& lengths, std::int32_t k) {
+  return static_cast<std::ptrdiff_t>(lengths[k]);
+}
+
+// After a failed write-out of a block: the statement that filled the buffer is the field or the
+// line end that crosses its end. The buffer keeps that statement's bytes past the 256 and none
+// after them, as the statement path leaves it, and the run stops at that number.
+BlockRun FailedInBlock(TextChannel& f, const BlockFields& fields, std::ptrdiff_t start,
+                       std::int32_t position) {
+  const std::ptrdiff_t size = f.bufSize;
+  std::ptrdiff_t end = start;
+  std::int32_t k = 0;
+  for (; k < Block - 1; ++k) {
+    if (end + Length(fields.lengths, k) > size) break;
+    end += Length(fields.lengths, k);
+  }
+  end += Length(fields.lengths, k);
+  const std::ptrdiff_t lineEndLength = Length(fields.lineEndLengths, k);
+  // The number's own write-out failed: its line end was never written.
+  const bool numberFilled = end - lineEndLength > size;
+  if (numberFilled) end -= lineEndLength;
+  f.bufPos = static_cast<std::int32_t>(end - size);
+  return BlockRun{position + k + 1, static_cast<std::int32_t>(fields.values[k]),
+                  numberFilled ? FailedStatement::Number : FailedStatement::LineEnd};
+}
+
 // The blocks' loop over f, for one direction of the range.
 template <bool Reversed>
 [[gnu::always_inline]] inline BlockRun RunBlocks(TextChannel& f, const TableLayout& layout) {
@@ -158,39 +184,24 @@ template <bool Reversed>
   BlockFields fields{};
   while (count - position >= Block) {
     FormatBlock<Reversed>(s, next, columns, fields);
-    if (at + fields.bytes <= size) {
-      // The whole block fits into the buffer: no write-out falls inside it, and no store of a
-      // field word runs past the spare bytes.
+    // The whole block goes in, its last field word ending at most 72 bytes past the buffer's 256
+    // (TextBufferBlockRoom). A block of at most 64 bytes holds at most one write-out: made after
+    // it, it writes the same 256 bytes as the statement that filled the buffer would have.
+    const std::ptrdiff_t start = at;
 #pragma GCC unroll 8
-      for (std::int32_t k = 0; k < Block; ++k) {
-        Put(buffer + at, fields.Word(k));
-        at += fields.lengths[k];
-      }
-      position += Block;
-      continue;
-    }
     for (std::int32_t k = 0; k < Block; ++k) {
       Put(buffer + at, fields.Word(k));
-      const std::ptrdiff_t end = at + fields.lengths[k];
-      if (end <= size) {
-        at = end;
-        continue;
-      }
-      // As the statement path: the full buffer goes out, the overflow moves to the front.
-      const std::ptrdiff_t lineEndLength = fields.lineEndLengths[k];
-      const bool numberFilled = end - lineEndLength > size;
-      f.bufPos = static_cast<std::int32_t>(end);
-      WriteOutFullBuffer(f);
-      at = f.bufPos;
-      if (InOutRes != 0) [[unlikely]] {
-        mti = next;
-        // The number's own write-out failed: its line end was never written.
-        if (numberFilled) f.bufPos -= static_cast<std::int32_t>(lineEndLength);
-        return BlockRun{position + k + 1, static_cast<std::int32_t>(fields.values[k]),
-                        numberFilled ? FailedStatement::Number : FailedStatement::LineEnd};
-      }
+      at += Length(fields.lengths, k);
     }
     position += Block;
+    if (at <= size) continue;
+    f.bufPos = static_cast<std::int32_t>(at);
+    WriteOutFullBuffer(f);
+    at = f.bufPos;
+    if (InOutRes != 0) [[unlikely]] {
+      mti = next;
+      return FailedInBlock(f, fields, start, position - Block);
+    }
   }
   f.bufPos = static_cast<std::int32_t>(at);
   mti = next;
