@@ -62,9 +62,9 @@ constexpr std::size_t SplatIndex(std::uint32_t constant) {
 // again at every use (three instructions each on x86-64). Nothing writes the table.
 template <class Lanes>
 struct SplatTable {
-  Lanes lanes[std::size(SplatConstants)];
+  Lanes lanes[std::size(SplatConstants)]{};
 
-  constexpr SplatTable() : lanes{} {
+  constexpr SplatTable() {
     for (std::size_t k = 0; k < std::size(SplatConstants); ++k)
       lanes[k] = Lanes{} + SplatConstants[k];
   }

@@ -36,7 +36,9 @@ struct BlockFields {
 
   [[nodiscard]] FieldWord Word(std::int32_t k) const {
     FieldWord word;
-    std::memcpy(&word, reinterpret_cast<const unsigned char*>(words) + k * FieldWordSize,
+    std::memcpy(&word,
+                reinterpret_cast<const unsigned char*>(words) +
+                    static_cast<std::ptrdiff_t>(k) * FieldWordSize,
                 sizeof word);
     return word;
   }
@@ -99,7 +101,7 @@ template <bool Reversed>
 [[gnu::always_inline]] inline void FormatBlock(const BlockSettings& s, std::int32_t& next,
                                                Lanes& columns, BlockFields& out) {
   const Lanes values = Draw<Reversed>(NextWords(next), s);
-  const Lanes lineEnds = std::bit_cast<Lanes>(columns == s.perLine);
+  const auto lineEnds = std::bit_cast<Lanes>(columns == s.perLine);
   const TableFieldText<Lanes> text =
       TableFieldOf(values, lineEnds & s.lineEnd, lineEnds & s.lineLength);
   columns += s.lineStep;

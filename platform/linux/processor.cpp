@@ -4,7 +4,7 @@
 #if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
 // The header declares its functions with C's _Bool, which g++ takes in C++ and clang++ does not.
 #if defined(__clang__)
-#define _Bool bool
+#define _Bool bool  // NOLINT(bugprone-reserved-identifier): the header's own type, as C++ names it
 #include <sys/platform/x86.h>
 #undef _Bool
 #else

@@ -30,6 +30,12 @@ struct Layout {
   std::int16_t upper;
 };
 
+// Answers as the dialogue keeps them: each in 16 bits.
+Layout Answers(std::int32_t count, std::int32_t perLine, std::int32_t lower, std::int32_t upper) {
+  return {static_cast<std::int16_t>(count), static_cast<std::int16_t>(perLine),
+          static_cast<std::int16_t>(lower), static_cast<std::int16_t>(upper)};
+}
+
 struct Setting {
   Layout layout;
   bool device = false;
@@ -128,12 +134,11 @@ const std::vector<std::pair<std::int16_t, std::int16_t>> Ranges = {
 
 TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForEveryLayout) {
   // Counts about a block, and every count per line from past the count's negative to past it.
-  for (const std::int16_t count : {8, 9, 17, 40}) {
-    for (std::int16_t perLine = static_cast<std::int16_t>(-count - 1); perLine <= count + 1;
-         ++perLine) {
+  for (const std::int32_t count : {8, 9, 17, 40}) {
+    for (std::int32_t perLine = -count - 1; perLine <= count + 1; ++perLine) {
       if (perLine == 0) continue;
       for (const auto& [lower, upper] : Ranges) {
-        ExpectSameRun({{count, perLine, lower, upper}});
+        ExpectSameRun({Answers(count, perLine, lower, upper)});
       }
     }
   }
@@ -141,16 +146,16 @@ TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForEveryLayout) {
 
 TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForLongRuns) {
   // Runs across the generator's blocks of 624 words and many write-outs, the largest table too.
-  for (const std::int16_t count : {1, 7, 623, 625, 1249, 4000}) {
-    for (const std::int16_t perLine : {1, 3, 7, 16, 17, -5, 32767, -32768}) {
+  for (const std::int32_t count : {1, 7, 623, 625, 1249, 4000}) {
+    for (const std::int32_t perLine : {1, 3, 7, 16, 17, -5, 32767, -32768}) {
       for (const auto& [lower, upper] : Ranges) {
-        ExpectSameRun({{count, perLine, lower, upper}});
+        ExpectSameRun({Answers(count, perLine, lower, upper)});
       }
     }
   }
-  for (const std::int16_t perLine : {1, 16, -32768}) {
-    ExpectSameRun({{32767, perLine, -32768, 32767}});
-    ExpectSameRun({{32767, perLine, -32768, -32768}});
+  for (const std::int32_t perLine : {1, 16, -32768}) {
+    ExpectSameRun({Answers(32767, perLine, -32768, 32767)});
+    ExpectSameRun({Answers(32767, perLine, -32768, -32768)});
   }
 }
 
