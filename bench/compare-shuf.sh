@@ -31,9 +31,12 @@ done
 
 numbers=32767
 answers=(32767 16 -32768 32767)
-budget_ir_per_number=70
+# The budget (design notes, "Performance budget"), with the aims where they are tighter.
+budget_ir_per_number=30
+aim_ir_per_number=20
 budget_shuf_fraction=0.125
-budget_time_floor=1.15
+budget_time_floor=1.10
+aim_time_floor=1.05
 budget_time_shuf=0.6
 
 if [ -z "$binary" ]; then
@@ -185,7 +188,7 @@ judged() {
     printf "%s, %s\n", (ok ? "PASS" : "FAIL"), distance
   }'
 }
-row() { printf '%-30s %14s %14s   %-24s %s\n' "$@"; }
+row() { printf '%-30s %14s %14s   %-26s %s\n' "$@"; }
 
 ir_per_rt="" ir_per_shuf="" ir_fraction=""
 if [ -n "$rt_ir" ] && [ -n "$shuf_ir" ]; then
@@ -210,12 +213,13 @@ echo
 row "figure" "randtable" "shuf" "budget" "verdict"
 row "wall time, median (ms)" "$rt_ms" "$shuf_ms" "($timer, $runs runs)" ""
 row "wall time of the floor (ms)" "$floor_ms" "" "" ""
-row "wall time, randtable / floor" "$time_floor" "" "<= $budget_time_floor" \
+row "wall time, randtable / floor" "$time_floor" "" "<= $budget_time_floor (aim $aim_time_floor)" \
   "$(judged "$time_floor" "$budget_time_floor")"
 row "wall time, randtable / shuf" "$time_shuf" "" "<= $budget_time_shuf" \
   "$(judged "$time_shuf" "$budget_time_shuf")"
 row "instructions (Ir), whole run" "$(na "$rt_ir")" "$(na "$shuf_ir")" "" ""
-row "Ir per number" "$(na "$ir_per_rt")" "$(na "$ir_per_shuf")" "<= $budget_ir_per_number" \
+row "Ir per number" "$(na "$ir_per_rt")" "$(na "$ir_per_shuf")" \
+  "<= $budget_ir_per_number (aim $aim_ir_per_number)" \
   "$(judged "$ir_per_rt" "$budget_ir_per_number")"
 row "Ir, randtable / shuf" "$(na "$ir_fraction")" "" "< $budget_shuf_fraction" \
   "$(judged "$ir_fraction" "$budget_shuf_fraction" under)"

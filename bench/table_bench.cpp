@@ -1,5 +1,6 @@
 // The whole table of 32767 numbers from -32768 to 32767, 16 a line, as the program writes it:
-// seeding, the draws, the decimal fields, the line ends and the write-outs, into counting handles.
+// seeding, the draws, the decimal fields, the line ends and the write-outs, into counting handles,
+// through the statement path and through the block path apart.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "console/io_result.h"
 #include "console/text_channel.h"
 #include "console/text_output.h"
+#include "platform/platform.h"
 #include "program/number_table.h"
 #include "program/program_run.h"
 
@@ -16,10 +18,17 @@ namespace {
 
 constexpr std::int16_t TableSize = 32767;
 
-// range(0): 0 when Output is a file (256-byte write-outs), 1 when it is a character device (a
-// write-out at the end of every statement).
+// The table through each path. range(0): the path (0 statements, 1 blocks, 2 blocks in the
+// build for wide vectors, where the processor has them); range(1): 0 when Output is a file
+// (256-byte write-outs), 1 when it is a character device (a write-out at the end of every
+// statement, where every path takes the statements).
 void BM_NumberTable(benchmark::State& state) {
-  const bool device = state.range(0) != 0;
+  const auto path = static_cast<TablePath>(state.range(0));
+  const bool device = state.range(1) != 0;
+  if (path == TablePath::WideBlocks && !platform::SysHasWideVectors()) {
+    state.SkipWithError("the processor has no wide vectors");
+    return;
+  }
   bench::ResetSink(device);
   total = TableSize;
   line = 16;
@@ -29,7 +38,7 @@ void BM_NumberTable(benchmark::State& state) {
   for (auto _ : state) {
     InOutRes = 0;
     OpenStdIO(Output, ModeOutput, 1);
-    NumberTable();
+    NumberTableThrough(path);
     Flush(Output);
     ++tables;
   }
@@ -45,7 +54,13 @@ void BM_NumberTable(benchmark::State& state) {
   state.counters["time_per_number"] = benchmark::Counter(
       TableSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_NumberTable)->ArgName("device")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NumberTable)
+    ->ArgNames({"path", "device"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace randtable

@@ -6,9 +6,7 @@ namespace randtable {
 
 constinit TextChannel Input{};
 constinit TextChannel Output{};
-constinit TextChannel ErrOutput{};
 constinit TextChannel StdOut{};
-constinit TextChannel StdErr{};
 
 Handle StdInputHandle = 0;
 Handle StdOutputHandle = 0;
@@ -32,6 +30,10 @@ ShortString<3> LineEndOf(std::int32_t style) {
 }  // namespace
 
 void OpenStdIO(TextChannel& f, std::int32_t mode, Handle handle) {
+  BindStdIO(f, mode, handle, mode == ModeOutput && Do_IsDevice(handle));
+}
+
+void BindStdIO(TextChannel& f, std::int32_t mode, Handle handle, bool device) {
   // First the record of an unbound channel: every byte 0, no handle, closed, with its buffer size
   // and line end. The binding then gives it the handle and the mode.
   f = TextChannel{};
@@ -46,7 +48,7 @@ void OpenStdIO(TextChannel& f, std::int32_t mode, Handle handle) {
     f.inOutFunc = FileReadFunc;
   } else if (mode == ModeOutput) {
     f.inOutFunc = FileWriteFunc;
-    if (Do_IsDevice(handle)) f.flushFunc = FileWriteFunc;
+    if (device) f.flushFunc = FileWriteFunc;
   }
 }
 
@@ -55,12 +57,11 @@ void SysInitStdIO() {
   StdOutputHandle = platform::SysStdHandle(platform::StdHandleKind::Output);
   StdErrorHandle = platform::SysStdHandle(platform::StdHandleKind::Error);
   // The binding of a console process, the only one there is: the entry code always sets
-  // IsConsole, so it is not tested.
+  // IsConsole, so it is not tested. Only Output and StdOut (the report's channel) are written:
+  // the system is asked once whether their handle is a device, and both keep the answer.
   OpenStdIO(Input, ModeInput, StdInputHandle);
   OpenStdIO(Output, ModeOutput, StdOutputHandle);
-  OpenStdIO(ErrOutput, ModeOutput, StdErrorHandle);
-  OpenStdIO(StdOut, ModeOutput, StdOutputHandle);
-  OpenStdIO(StdErr, ModeOutput, StdErrorHandle);
+  BindStdIO(StdOut, ModeOutput, StdOutputHandle, Output.flushFunc != nullptr);
 }
 
 void FileWriteFunc(TextChannel& f) {

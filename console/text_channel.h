@@ -17,6 +17,10 @@ inline constexpr std::int32_t TextBufferSize = 256;
 // Room past the 256 bytes of an output buffer: a chunk put in at bufPos may end there, until
 // the full buffer is written out and the overflow moves to the front. Never written out.
 inline constexpr std::int32_t TextBufferSpare = 16;
+// The room past the 256 bytes that the number table's block path needs: a block of eight fields
+// with their line ends (at most 64 bytes) put in from a position up to 256, each as a word of 8.
+inline constexpr std::int32_t TextBufferBlockRoom = 72;
+static_assert(TextBufferBlockRoom >= TextBufferSpare);
 inline constexpr Handle UnusedHandle = 0xFFFFFFFF;
 
 // Line ends are made from this when a channel is bound: 0 LF, 1 CR LF, 2 CR.
@@ -33,19 +37,18 @@ struct TextChannel {
   std::int32_t bufSize;
   std::int32_t bufPos;  // output: bytes waiting; input: next byte to hand out
   std::int32_t bufEnd;  // input: bytes the last refill delivered
-  std::uint8_t buffer[TextBufferSize + TextBufferSpare];  // bufSize (256) of them are in use
+  std::uint8_t buffer[TextBufferSize + TextBufferBlockRoom];  // bufSize (256) of them are in use
   ChannelFunc inOutFunc;  // FileWriteFunc for output, FileReadFunc for input
   ChannelFunc flushFunc;  // FileWriteFunc on a character device, else none
   ChannelFunc closeFunc;
   ShortString<3> lineEnd;
 };
 
-// The standard channels: all zero bytes until SysInitStdIO binds them.
+// The standard channels: all zero bytes until SysInitStdIO binds them. Nothing is written to
+// standard error, so no channel is bound to it.
 extern TextChannel Input;
 extern TextChannel Output;
-extern TextChannel ErrOutput;
 extern TextChannel StdOut;
-extern TextChannel StdErr;
 
 extern Handle StdInputHandle;
 extern Handle StdOutputHandle;
@@ -55,11 +58,16 @@ extern Handle StdErrorHandle;
 // since the program always starts so.
 extern bool IsConsole;
 
-// Fetches the standard handles and binds the five standard channels.
+// Fetches the standard handles and binds the three standard channels: Input, Output (the
+// dialogue and the table) and StdOut (the error report).
 void SysInitStdIO();
 
-// Binds one channel to a handle in ModeInput or ModeOutput, deciding its flush policy.
+// Binds one channel to a handle in ModeInput or ModeOutput, deciding its flush policy: an output
+// channel on a character device is written out at the end of every statement.
 void OpenStdIO(TextChannel& f, std::int32_t mode, Handle handle);
+
+// The same with the device test already answered.
+void BindStdIO(TextChannel& f, std::int32_t mode, Handle handle, bool device);
 
 void FileWriteFunc(TextChannel& f);
 void FileReadFunc(TextChannel& f);

@@ -25,7 +25,7 @@ void WriteOutFullBuffer(TextChannel& f) {
   f.bufPos = f.bufSize;
   f.inOutFunc(f);
   // The bytes past the end wait in the spare bytes; they go on in the emptied buffer.
-  std::memmove(f.buffer + f.bufPos, f.buffer + f.bufSize, TextBufferSpare);
+  std::memmove(f.buffer + f.bufPos, f.buffer + f.bufSize, static_cast<std::size_t>(overflow));
   f.bufPos += overflow;
 }
 

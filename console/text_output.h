@@ -7,6 +7,7 @@
 #include "console/decimal_text.h"
 #include "console/io_result.h"
 #include "console/short_string.h"
+#include "console/table_field.h"
 #include "console/text_channel.h"
 
 namespace randtable {
@@ -72,9 +73,18 @@ namespace text_output_detail {
 
 // The decimal text of a magnitude, with a minus sign before it when `signMask` is -1 (0 for
 // none), written as WriteText writes it. A field of at most 8 bytes of a value below 100000 goes
-// in as one chunk; any other takes the road of WriteText.
+// in as one chunk, a 16-bit value in 4 columns as the number table's field (which the table's
+// block path builds too); any other takes the road of WriteText.
 inline void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magnitude,
                          std::int32_t signMask) {
+  if (width == TableFieldWidth && magnitude <= TableFieldMagnitudeLimit) {
+    if (!CanWrite(f)) return;
+    const auto mask = static_cast<std::uint32_t>(signMask);
+    const TableFieldText<std::uint32_t> text = TableFieldOf((magnitude ^ mask) - mask);
+    const FieldWord field = StoredFieldWord(text.low | static_cast<FieldWord>(text.high) << 32U);
+    PutChunk<FieldWordSize>(f, &field, static_cast<std::int32_t>(text.length));
+    return;
+  }
   if (width <= FieldWordSize && magnitude < FieldWordLimit) {
     if (!CanWrite(f)) return;
     std::int32_t length = 0;

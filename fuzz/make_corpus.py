@@ -65,6 +65,12 @@ RUNS = [
     run(SEVENS, device=True, failing_write=7),  # a line end
     run(SEVENS, failing_write=1),  # the exit flush
     run(b"300\n10\n-32768\n32767\n", failing_write=3),  # a block of 256 in the table
+    # The table's block path: write-outs that fail in a number and in a line end, reversed
+    # limits, fields of 6 bytes, and a table of many blocks of the generator.
+    run(b"2000\n1\n-32768\n-32768\n", failing_write=5),
+    run(b"2000\n1\n-32768\n32767\n", failing_write=12),
+    run(b"1000\n-7\n32767\n-32768\n", failing_write=9),
+    run(b"5000\n16\n-32768\n32767\n"),
     run(b"3\nx\n", device=True),
     run(b"3\nx\n", device=True, failing_write=4),  # the report's second line
     run(b"3\n0\n1\n6\n", failing_write=2),  # the report after the exit flush

@@ -90,6 +90,12 @@ bool SysRunGuarded(void (*body)(void*), void* context);
 // Ends the innermost SysRunGuarded at once, which then returns false.
 [[noreturn]] void SysLeaveGuarded();
 
+// True when the processor has the wide vector instructions that the generator and the number
+// table are also built for (AVX2 on x86-64), as the C library recorded them when the process
+// started: no instruction of the program asks the processor itself. False on every other system
+// and processor, which run the portable build.
+bool SysHasWideVectors();
+
 // The load address of the program image: code addresses are reported as offsets from it.
 CodeAddress SysImageBase();
 

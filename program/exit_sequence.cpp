@@ -35,9 +35,7 @@ void InternalExit() {
   WriteRuntimeErrorReport(StdOut);
   // Once a write-out has failed, InOutRes stops the channels after it.
   FlushIfOutput(Output);
-  FlushIfOutput(ErrOutput);
   FlushIfOutput(StdOut);
-  FlushIfOutput(StdErr);
   // Output that never reached its handle is a failure even where nothing else went wrong.
   if (InOutRes != 0 && !errorPending) operatingsystem_result = WriteFailed;
 }

@@ -7,8 +7,8 @@ namespace randtable {
 void install_exception_handlers();
 void remove_exception_handlers();
 
-// The report of a pending run-time error, then the exit flush of Output, ErrOutput, StdOut and
-// StdErr; then the process ends with operatingsystem_result.
+// The report of a pending run-time error, then the exit flush of Output and StdOut; then the
+// process ends with operatingsystem_result.
 [[noreturn]] void Do_Exit();
 void InternalExit();
 [[noreturn]] void System_exit();

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "console/text_output.h"
+#include "platform/platform.h"
+#include "program/number_blocks.h"
 #include "program/program_run.h"
 #include "program/run_time_error.h"
 #include "random/mt19937.h"
@@ -14,7 +16,17 @@ constexpr std::int32_t FieldWidth = 4;
 
 }  // namespace
 
+// Where the block path goes on after a failed write-out: the I/O check after the statement whose
+// write-out failed. It stands on the line of its check, so that the line before the check stays
+// that statement's, which is what a report's address leads to.
+#define RESUMED_FROM_BLOCKS(label) \
+  label:
+
 void NumberTable() {
+  NumberTableThrough(platform::SysHasWideVectors() ? TablePath::WideBlocks : TablePath::Blocks);
+}
+
+void NumberTableThrough(TablePath path) {
   Randomize();
   i = 1;
   if (total < 1) return;
@@ -25,17 +37,31 @@ void NumberTable() {
   const std::int32_t first = lower;
   const std::int32_t n = upper - lower + 1;
   std::int32_t position = 0;
+  if (path != TablePath::Statements && count >= NumberBlockSize &&
+      BlocksMayWrite(Output, perLine)) {
+    const BlockRun run =
+        WriteNumberBlocks(Output, {count, perLine, first, n}, path == TablePath::WideBlocks);
+    position = run.position;
+    i = static_cast<std::int16_t>(position);
+    number = static_cast<std::int16_t>(run.number);
+    // A failed write-out ends at the check after its statement, the one the statement path
+    // reaches for it.
+    if (run.failed == FailedStatement::Number) goto numberChecked;
+    if (run.failed == FailedStatement::LineEnd) goto lineEndChecked;
+    // The numbers short of a whole block go the statement path.
+    if (position >= count) return;
+  }
   do {
     ++position;
     i = static_cast<std::int16_t>(position);
     number = static_cast<std::int16_t>(Random(n) + first);
     WriteInteger(FieldWidth, Output, number);
-    IO_CHECK();
+    RESUMED_FROM_BLOCKS(numberChecked) IO_CHECK();
     WriteEnd(Output);
     IO_CHECK();
     if (CHECKED_REMAINDER(position, perLine) == 0) {
       WriteLineEnd(Output);
-      IO_CHECK();
+      RESUMED_FROM_BLOCKS(lineEndChecked) IO_CHECK();
     }
   } while (count > position);
 }

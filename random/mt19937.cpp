@@ -1,5 +1,7 @@
 #include "random/mt19937.h"
 
+#include "platform/platform.h"
+
 namespace randtable {
 namespace {
 
@@ -11,23 +13,17 @@ constexpr std::uint32_t mag01[2] = {0x00000000U, 0x9908B0DFU};
 constexpr std::uint32_t SeedMultiplier = 1812433253U;
 constexpr std::int32_t NotSeeded = N + 1;
 
-std::uint32_t Twisted(std::uint32_t word, std::uint32_t next, std::uint32_t middle) {
+[[gnu::always_inline]] inline std::uint32_t Twisted(std::uint32_t word, std::uint32_t next,
+                                                    std::uint32_t middle) {
   const std::uint32_t y = (word & UpperMask) | (next & LowerMask);
   // mag01[y & 1], as a mask so that the loops below vectorise.
   return middle ^ (y >> 1) ^ (mag01[1] & (0U - (y & 1U)));
 }
 
-// Where the processor may lack them, the block's loops are also built for 256-bit vectors, and
-// the one to run is chosen once, when the program is loaded.
-#if defined(__x86_64__) && defined(__linux__)
-#define RANDTABLE_WIDE_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define RANDTABLE_WIDE_VECTOR_CLONES
-#endif
-
 // Steps `from` to `to` of a twist, each followed by the tempering of its new word; `ahead` is the
 // distance from a step's word to the one it takes as `middle`.
-inline void TwistSteps(std::int32_t from, std::int32_t to, std::int32_t ahead) {
+[[gnu::always_inline]] inline void TwistSteps(std::int32_t from, std::int32_t to,
+                                              std::int32_t ahead) {
   for (std::int32_t kk = from; kk < to; ++kk) {
     mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + ahead]);
     mtOutput[kk] = TemperMT19937(mt[kk]);
@@ -36,7 +32,7 @@ inline void TwistSteps(std::int32_t from, std::int32_t to, std::int32_t ahead) {
 
 // A new block in place, and its output words: the later steps read words the earlier ones have
 // already replaced. The long runs take a multiple of eight steps, so that they vectorise.
-RANDTABLE_WIDE_VECTOR_CLONES void Twist() {
+[[gnu::always_inline]] inline void TwistBlock() {
   constexpr std::int32_t Lanes = 8;
   constexpr std::int32_t FirstRun = (N - M) / Lanes * Lanes;
   constexpr std::int32_t SecondRun = N - M + (M - 1) / Lanes * Lanes;
@@ -46,6 +42,28 @@ RANDTABLE_WIDE_VECTOR_CLONES void Twist() {
   TwistSteps(SecondRun, N - 1, M - N);
   mt[N - 1] = Twisted(mt[N - 1], mt[0], mt[M - 1]);
   mtOutput[N - 1] = TemperMT19937(mt[N - 1]);
+}
+
+void TwistPortable() { TwistBlock(); }
+
+// On x86-64 the twist is also built for 256-bit vectors; the processor's record chooses.
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void TwistWide() { TwistBlock(); }
+#else
+void TwistWide() { TwistBlock(); }
+#endif
+
+enum class TwistBuild : std::uint8_t { Unchosen, Portable, Wide };
+TwistBuild twistBuild = TwistBuild::Unchosen;
+
+void Twist() {
+  if (twistBuild == TwistBuild::Unchosen) [[unlikely]]
+    twistBuild = platform::SysHasWideVectors() ? TwistBuild::Wide : TwistBuild::Portable;
+  if (twistBuild == TwistBuild::Wide) {
+    TwistWide();
+  } else {
+    TwistPortable();
+  }
 }
 
 }  // namespace

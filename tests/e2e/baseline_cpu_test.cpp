@@ -1,6 +1,7 @@
-// On x86-64 the generator's block loops are built twice, for AVX2 and for any x86-64 processor,
-// and the loader picks one. A machine with AVX2 never runs the other; here the program runs
-// under qemu-x86_64 as a processor without AVX2, so that the other build writes a table too.
+// On x86-64 the generator's twist and the table's blocks are built twice, for AVX2 and for any
+// x86-64 processor, and the C library's record of the processor chooses one. A machine with AVX2
+// never runs the other; here the program runs under qemu-x86_64 as a processor without AVX2, so
+// that the other build writes a table too (on a pipe, through the block path).
 #include <gtest/gtest.h>
 #include <unistd.h>
 

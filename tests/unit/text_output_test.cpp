@@ -227,26 +227,24 @@ INSTANTIATE_TEST_SUITE_P(
       return ModeName(std::get<0>(info.param).mode) + OperationName(std::get<1>(info.param));
     });
 
-TEST_F(TextOutputTest, StartUpBindsFiveChannelsAndDecidesTheirPolicyOnce) {
-  fake::At(0).device = true;
-  fake::At(1).device = true;
-  fake::At(2).device = false;
-  SysInitStdIO();
-  EXPECT_EQ(Input.mode, ModeInput);
-  EXPECT_EQ(Input.flushFunc, nullptr);
-  EXPECT_EQ(Input.inOutFunc, &FileReadFunc);
-  for (TextChannel* f : {&Output, &ErrOutput, &StdOut, &StdErr}) {
-    EXPECT_EQ(f->mode, ModeOutput);
-    EXPECT_EQ(f->inOutFunc, &FileWriteFunc);
-    EXPECT_EQ(f->bufSize, 256);
-    EXPECT_EQ(f->lineEnd.length, 2);
+TEST_F(TextOutputTest, StartUpBindsThreeChannelsAndDecidesTheirPolicyOnce) {
+  for (const bool device : {false, true}) {
+    fake::Reset();
+    fake::At(0).device = true;
+    fake::At(1).device = device;
+    SysInitStdIO();
+    EXPECT_EQ(Input.mode, ModeInput);
+    EXPECT_EQ(Input.flushFunc, nullptr);
+    EXPECT_EQ(Input.inOutFunc, &FileReadFunc);
+    for (TextChannel* f : {&Output, &StdOut}) {
+      EXPECT_EQ(f->mode, ModeOutput);
+      EXPECT_EQ(f->handle, 1U);
+      EXPECT_EQ(f->inOutFunc, &FileWriteFunc);
+      EXPECT_EQ(f->flushFunc, device ? &FileWriteFunc : nullptr) << "device " << device;
+      EXPECT_EQ(f->bufSize, 256);
+      EXPECT_EQ(f->lineEnd.length, 2);
+    }
   }
-  EXPECT_EQ(Output.handle, 1U);
-  EXPECT_EQ(StdOut.handle, 1U);
-  EXPECT_EQ(ErrOutput.handle, 2U);
-  EXPECT_EQ(Output.flushFunc, &FileWriteFunc);
-  EXPECT_EQ(StdOut.flushFunc, &FileWriteFunc);
-  EXPECT_EQ(StdErr.flushFunc, nullptr);
   // Output and StdOut share a handle but not a buffer.
   WriteText(0, StdOut, "report");
   WriteText(0, Output, "table");

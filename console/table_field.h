@@ -1,0 +1,133 @@
+// The field of a 16-bit value in 4 columns, the number table's field: right-aligned, a longer
+// text whole. One formula, in plain integer operations on 32-bit lanes, serves a single value
+// (Lanes = std::uint32_t) and a vector of values (a GCC vector of std::uint32_t), so that the
+// table's statement path and its block path write the same bytes by construction.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+
+namespace randtable {
+
+inline constexpr std::int32_t TableFieldWidth = 4;
+
+// The largest magnitude of a 16-bit value; the formula holds up to it.
+inline constexpr std::uint32_t TableFieldMagnitudeLimit = 32768;
+
+// The longest field: "-32768".
+inline constexpr std::int32_t TableFieldLongest = 6;
+
+// A field is 4 to 6 bytes ("-32768"), and with a trailer of up to 2 bytes at most 8: byte k in
+// bits 8k to 8k+7 of low (k < 4) or of high (k >= 4), as a FieldWord low | high << 32 holds it;
+// the bytes past the end are 0.
+template <class Lanes>
+struct TableFieldText {
+  Lanes low;
+  Lanes high;
+  Lanes length;
+};
+
+namespace table_field_detail {
+
+// All ones where x < limit, else 0; x and limit below 2^31. A vector compares as signed lanes,
+// which every vector unit has.
+template <class Lanes>
+[[gnu::always_inline]] inline Lanes Below(const Lanes& x, const Lanes& limit) {
+  if constexpr (std::is_integral_v<Lanes>) {
+    return 0U - static_cast<std::uint32_t>(x < limit);
+  } else {
+    using Signed = decltype(x < x);  // the vector of signed lanes of the same width
+    return std::bit_cast<Lanes>(std::bit_cast<Signed>(x) < std::bit_cast<Signed>(limit));
+  }
+}
+
+// The constants of the formulas on lanes (here and in the number table's blocks).
+inline constexpr std::uint32_t SplatConstants[] = {
+    0x000000FFU, 0x0000FF00U, 0x000F000FU, 0x00FF0000U, 0x0D0D0D0DU, 0x10101010U, 0x2DU,
+    0x30303030U, 0x30U,       0x8000U,     0xFFFFU,     10000U,      1000U,       100U,
+    103U,        10U,         31U,         4U,          5243U,       53688U,      8U};
+
+constexpr std::size_t SplatIndex(std::uint32_t constant) {
+  std::size_t k = 0;
+  while (SplatConstants[k] != constant) ++k;  // not in the list: no constant expression
+  return k;
+}
+
+// Each of those constants in every lane of a vector, in one table in memory: an object that the
+// compiler cannot assume unchanged, so that each use is a memory operand of its instruction at
+// a fixed offset. Under register pressure a compiler would otherwise build a known constant
+// again at every use (three instructions each on x86-64). Nothing writes the table.
+template <class Lanes>
+struct SplatTable {
+  Lanes lanes[std::size(SplatConstants)]{};
+
+  constexpr SplatTable() {
+    for (std::size_t k = 0; k < std::size(SplatConstants); ++k)
+      lanes[k] = Lanes{} + SplatConstants[k];
+  }
+};
+
+template <class Lanes>
+constinit SplatTable<Lanes> splatTable{};
+
+template <class Lanes, std::uint32_t Constant>
+[[gnu::always_inline]] inline Lanes Splat() {
+  if constexpr (std::is_integral_v<Lanes>) {
+    return Constant;
+  } else {
+    constexpr std::size_t index = SplatIndex(Constant);
+    return splatTable<Lanes>.lanes[index];
+  }
+}
+
+}  // namespace table_field_detail
+
+// The field of each lane's value, a 16-bit value sign-extended to 32 bits, followed by
+// `trailerLength` (0 to 2) bytes of `trailer` (the number table's line end where one follows).
+template <class Lanes>
+[[gnu::always_inline]] inline TableFieldText<Lanes> TableFieldOf(const Lanes& value,
+                                                                 const Lanes& trailer = {},
+                                                                 const Lanes& trailerLength = {}) {
+  using table_field_detail::Below;
+  using table_field_detail::Splat;
+  const Lanes sign = Lanes{} - (value >> 31U);    // all ones for a negative value
+  const Lanes magnitude = (value ^ sign) - sign;  // 0 to 32768
+  // The five digits by multiplications that stay within 32 bits (exact up to 32768): the top
+  // one, then the other four as two pairs in the two 16-bit halves, then each pair's tens and
+  // ones, giving the four low digits in text order, one a byte.
+  const Lanes tenThousands = (magnitude * Splat<Lanes, 53688U>()) >> 29U;
+  const Lanes lowFour = magnitude - tenThousands * Splat<Lanes, 10000U>();
+  const Lanes hundreds = (lowFour * Splat<Lanes, 5243U>()) >> 19U;
+  const Lanes pairs = hundreds | ((lowFour - hundreds * Splat<Lanes, 100U>()) << 16U);
+  const Lanes tens = ((pairs * Splat<Lanes, 103U>()) >> 10U) & Splat<Lanes, 0x000F000FU>();
+  const Lanes digits = tens | ((pairs - tens * Splat<Lanes, 10U>()) << 8U);
+  // Below 1000 the four low bytes are the whole field: the leading zeros become blanks, the
+  // last blank the sign of a negative value.
+  const Lanes blanks = (Below(magnitude, Splat<Lanes, 1000U>()) & Splat<Lanes, 0x000000FFU>()) |
+                       (Below(magnitude, Splat<Lanes, 100U>()) & Splat<Lanes, 0x0000FF00U>()) |
+                       (Below(magnitude, Splat<Lanes, 10U>()) & Splat<Lanes, 0x00FF0000U>());
+  const Lanes lastBlank = blanks & ~(blanks >> 8U);
+  const Lanes lowText = digits + Splat<Lanes, 0x30303030U>() -
+                        (blanks & Splat<Lanes, 0x10101010U>()) +
+                        (lastBlank & sign & Splat<Lanes, 0x0D0D0D0DU>());
+  // Longer fields have a head before those four bytes: the sign of a negative value from 1000
+  // on, then the top digit from 10000 on; the four bytes and the trailer follow the head.
+  const Lanes topDigit = ~Below(magnitude, Splat<Lanes, 10000U>());
+  const Lanes headSign = sign & ~Below(magnitude, Splat<Lanes, 1000U>());
+  const Lanes topText = (tenThousands + Splat<Lanes, 0x30U>()) & topDigit;
+  const Lanes head =
+      (topText << (headSign & Splat<Lanes, 8U>())) | (headSign & Splat<Lanes, 0x2DU>());
+  const Lanes headBits = (Lanes{} - topDigit - headSign) << 3U;  // 0, 8 or 16
+  TableFieldText<Lanes> field;
+  field.low = head | (lowText << headBits);
+  // The bytes of lowText past the low word, none for a head of 0 bits (two shifts, so that no
+  // shift takes the whole width).
+  field.high = ((lowText >> 1U) >> (Splat<Lanes, 31U>() - headBits)) | (trailer << headBits);
+  field.length = Splat<Lanes, 4U>() + (headBits >> 3U) + trailerLength;
+  return field;
+}
+
+}  // namespace randtable

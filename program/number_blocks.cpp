@@ -1,0 +1,238 @@
+// Every function here and in console/table_field.h that takes or returns lanes is inlined into
+// the block loop: no vector crosses a call, so GCC's note that the vector calling convention
+// differs between builds with and without wide vectors does not apply. (Clang takes the pragma
+// as GCC does.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#include "program/number_blocks.h"
+
+#include <bit>
+#include <cstring>
+
+#include "console/decimal_text.h"
+#include "console/io_result.h"
+#include "console/table_field.h"
+#include "console/text_output.h"
+#include "random/mt19937.h"
+
+namespace randtable {
+namespace {
+
+constexpr std::int32_t Block = NumberBlockSize;
+
+// A block's lanes: GCC's vector extension, which each processor's compiler turns into its own
+// vector instructions, or into plain ones where it has none.
+using Lanes = std::uint32_t __attribute__((vector_size(Block * sizeof(std::uint32_t))));
+using SignedLanes = std::int32_t __attribute__((vector_size(sizeof(Lanes))));
+
+// A block's fields (with their line ends), ready to be put into the buffer: the FieldWords in
+// `words`, 8 bytes each.
+struct BlockFields {
+  Lanes words[2];
+  Lanes lengths;
+  Lanes lineEndLengths;
+  Lanes values;
+  std::int32_t bytes;  // the sum of the lengths
+
+  [[nodiscard]] FieldWord Word(std::int32_t k) const {
+    FieldWord word;
+    std::memcpy(&word,
+                reinterpret_cast<const unsigned char*>(words) +
+                    static_cast<std::ptrdiff_t>(k) * FieldWordSize,
+                sizeof word);
+    return word;
+  }
+};
+
+// What stays fixed while the blocks run.
+struct BlockSettings {
+  std::uint32_t range;       // |Random's n| as the draw takes it: 0 to 65536
+  std::uint32_t first;       // the lower limit
+  std::uint32_t perLine;     // |count per line|: 1 to 32768
+  std::uint32_t lineStep;    // Block modulo perLine: how far a block moves the column
+  std::uint32_t lineEnd;     // the line end's bytes, byte k in bits 8k
+  std::uint32_t lineLength;  // 1 or 2
+};
+
+// The high 32 bits of word * range for a range of at most 65536, in 32-bit products: the
+// word's two halves times the range, the low one's carried into the high one's.
+[[gnu::always_inline]] inline Lanes HighProduct(const Lanes& word, std::uint32_t range) {
+  return ((word >> 16U) * range +
+          (((word & table_field_detail::Splat<Lanes, 0xFFFFU>()) * range) >> 16U)) >>
+         16U;
+}
+
+// Random(n) + lower of each word, as Random draws it: the high half of word * n, for n < 0 of
+// word * (n + 1), which is minus the high half of word * |n + 1|, less one where the low half is
+// not 0. The sum needs no cut to 16 bits, as the table's store makes: for limits of 16 bits it
+// lies between the limits (from upper + 2 to lower - 1, or lower, for reversed ones).
+template <bool Reversed>
+[[gnu::always_inline]] inline Lanes Draw(const Lanes& word, const BlockSettings& s) {
+  Lanes drawn = HighProduct(word, s.range);
+  if constexpr (Reversed) {
+    const Lanes lowNotZero = ~std::bit_cast<Lanes>(word * s.range == 0U);
+    drawn = lowNotZero - drawn;
+  }
+  return drawn + s.first;
+}
+
+// The block's eight output words of the generator: straight from the current block of output
+// words while it holds eight, else one draw at a time, which twists where a draw would. `next`
+// stands for mti, which it is written back to before a draw. (The seed does not change while
+// the blocks run: a changed seed is found before the first block.)
+[[gnu::always_inline]] inline Lanes NextWords(std::int32_t& next) {
+  Lanes words;
+  if (next <= MTStateSize - Block) [[likely]] {
+    std::memcpy(&words, mtOutput + next, sizeof words);
+    next += Block;
+  } else {
+    mti = next;
+    std::uint32_t drawn[Block];
+    for (std::uint32_t& word : drawn) word = genrand_MT19937();
+    std::memcpy(&words, drawn, sizeof words);
+    next = mti;
+  }
+  return words;
+}
+
+// The fields of one block and a line end after each whose column is the last of its line. The
+// columns advance by a block.
+template <bool Reversed>
+[[gnu::always_inline]] inline void FormatBlock(const BlockSettings& s, std::int32_t& next,
+                                               Lanes& columns, BlockFields& out) {
+  const Lanes values = Draw<Reversed>(NextWords(next), s);
+  const auto lineEnds = std::bit_cast<Lanes>(columns == s.perLine);
+  const TableFieldText<Lanes> text =
+      TableFieldOf(values, lineEnds & s.lineEnd, lineEnds & s.lineLength);
+  columns += s.lineStep;
+  // Columns stay below 2^31, so that they compare as signed lanes, which every vector unit has.
+  const auto perLine = static_cast<std::int32_t>(s.perLine);
+  columns -= std::bit_cast<Lanes>(std::bit_cast<SignedLanes>(columns) > perLine) & s.perLine;
+  // Each lane's low and high word side by side, so that each pair reads back as its FieldWord.
+  Lanes firstHalf;
+  Lanes secondHalf;
+  if constexpr (std::endian::native == std::endian::little) {
+    firstHalf = __builtin_shufflevector(text.low, text.high, 0, 8, 1, 9, 2, 10, 3, 11);
+    secondHalf = __builtin_shufflevector(text.low, text.high, 4, 12, 5, 13, 6, 14, 7, 15);
+  } else {
+    firstHalf = __builtin_shufflevector(text.high, text.low, 0, 8, 1, 9, 2, 10, 3, 11);
+    secondHalf = __builtin_shufflevector(text.high, text.low, 4, 12, 5, 13, 6, 14, 7, 15);
+  }
+  out.words[0] = firstHalf;
+  out.words[1] = secondHalf;
+  out.lengths = text.length;
+  Lanes sum =
+      text.length + __builtin_shufflevector(text.length, text.length, 4, 5, 6, 7, 0, 1, 2, 3);
+  sum += __builtin_shufflevector(sum, sum, 2, 3, 0, 1, 2, 3, 0, 1);
+  sum += __builtin_shufflevector(sum, sum, 1, 0, 1, 0, 1, 0, 1, 0);
+  out.bytes = static_cast<std::int32_t>(sum[0]);
+  out.lineEndLengths = lineEnds & s.lineLength;
+  out.values = values;
+}
+
+[[gnu::always_inline]] inline void Put(std::uint8_t* at, FieldWord word) {
+  const FieldWord stored = StoredFieldWord(word);
+  std::memcpy(at, &stored, sizeof stored);
+}
+
+[[gnu::always_inline]] inline std::ptrdiff_t Length(const Lanes& lengths, std::int32_t k) {
+  return static_cast<std::ptrdiff_t>(lengths[k]);
+}
+
+// After a failed write-out of a block: the statement that filled the buffer is the field or the
+// line end that crosses its end. The buffer keeps that statement's bytes past the 256 and none
+// after them, as the statement path leaves it, and the run stops at that number.
+BlockRun FailedInBlock(TextChannel& f, const BlockFields& fields, std::ptrdiff_t start,
+                       std::int32_t position) {
+  const std::ptrdiff_t size = f.bufSize;
+  std::ptrdiff_t end = start;
+  std::int32_t k = 0;
+  for (; k < Block - 1; ++k) {
+    if (end + Length(fields.lengths, k) > size) break;
+    end += Length(fields.lengths, k);
+  }
+  end += Length(fields.lengths, k);
+  const std::ptrdiff_t lineEndLength = Length(fields.lineEndLengths, k);
+  // The number's own write-out failed: its line end was never written.
+  const bool numberFilled = end - lineEndLength > size;
+  if (numberFilled) end -= lineEndLength;
+  f.bufPos = static_cast<std::int32_t>(end - size);
+  return BlockRun{position + k + 1, static_cast<std::int32_t>(fields.values[k]),
+                  numberFilled ? FailedStatement::Number : FailedStatement::LineEnd};
+}
+
+// The blocks' loop over f, for one direction of the range.
+template <bool Reversed>
+[[gnu::always_inline]] inline BlockRun RunBlocks(TextChannel& f, const TableLayout& layout) {
+  BlockSettings s{};
+  s.range = static_cast<std::uint32_t>(layout.n < 0 ? -(layout.n + 1) : layout.n);
+  s.first = static_cast<std::uint32_t>(layout.first);
+  s.perLine = static_cast<std::uint32_t>(layout.perLine < 0 ? -layout.perLine : layout.perLine);
+  s.lineStep = static_cast<std::uint32_t>(Block) % s.perLine;
+  s.lineEnd = static_cast<std::uint32_t>(FieldWordOf(f.lineEnd.bytes, f.lineEnd.length));
+  s.lineLength = f.lineEnd.length;
+  // The column of each lane's number in the first block: 1 to perLine.
+  Lanes columns;
+  for (std::int32_t k = 0; k < Block; ++k) {
+    columns[k] = static_cast<std::uint32_t>(k) % s.perLine + 1U;
+  }
+  std::uint8_t* const buffer = f.buffer;
+  const std::ptrdiff_t size = f.bufSize;
+  std::ptrdiff_t at = f.bufPos;
+  const std::int32_t count = layout.count;
+  std::int32_t position = 0;
+  // A changed seed (or none yet) takes the first words through the draw, which seeds.
+  std::int32_t next = RandSeed == OldRandSeed ? mti : MTStateSize;
+  BlockFields fields{};
+  while (count - position >= Block) {
+    FormatBlock<Reversed>(s, next, columns, fields);
+    // The whole block goes in, its last field word ending at most 72 bytes past the buffer's 256
+    // (TextBufferBlockRoom). A block of at most 64 bytes holds at most one write-out: made after
+    // it, it writes the same 256 bytes as the statement that filled the buffer would have.
+    const std::ptrdiff_t start = at;
+#pragma GCC unroll 8
+    for (std::int32_t k = 0; k < Block; ++k) {
+      Put(buffer + at, fields.Word(k));
+      at += Length(fields.lengths, k);
+    }
+    position += Block;
+    if (at <= size) continue;
+    f.bufPos = static_cast<std::int32_t>(at);
+    WriteOutFullBuffer(f);
+    at = f.bufPos;
+    if (InOutRes != 0) [[unlikely]] {
+      mti = next;
+      return FailedInBlock(f, fields, start, position - Block);
+    }
+  }
+  f.bufPos = static_cast<std::int32_t>(at);
+  mti = next;
+  return BlockRun{position, static_cast<std::int32_t>(fields.values[Block - 1]),
+                  FailedStatement::None};
+}
+
+BlockRun RunPortable(TextChannel& f, const TableLayout& layout) {
+  return layout.n < 0 ? RunBlocks<true>(f, layout) : RunBlocks<false>(f, layout);
+}
+
+// On x86-64 the blocks are also built for 256-bit vectors, for processors that have them.
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] BlockRun RunWide(TextChannel& f, const TableLayout& layout) {
+  return layout.n < 0 ? RunBlocks<true>(f, layout) : RunBlocks<false>(f, layout);
+}
+#else
+BlockRun RunWide(TextChannel& f, const TableLayout& layout) { return RunPortable(f, layout); }
+#endif
+
+}  // namespace
+
+bool BlocksMayWrite(const TextChannel& f, std::int32_t perLine) {
+  return f.flushFunc == nullptr && InOutRes == 0 && f.mode == ModeOutput && perLine != 0 &&
+         f.lineEnd.length <= FieldWordSize - TableFieldLongest && f.bufSize == TextBufferSize;
+}
+
+BlockRun WriteNumberBlocks(TextChannel& f, const TableLayout& layout, bool wide) {
+  return wide ? RunWide(f, layout) : RunPortable(f, layout);
+}
+
+}  // namespace randtable

@@ -1,0 +1,207 @@
+// The number table's block path against its statement path: the same answers and the same seed
+// through each path must give the same writes (every byte and every write's size), the same
+// exit code and the same program variables, over every layout of the table, and with one
+// failed write at every position of a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/io_result.h"
+#include "console/text_channel.h"
+#include "platform/platform.h"
+#include "program/exit_sequence.h"
+#include "program/number_table.h"
+#include "program/program_run.h"
+#include "program/run_time_error.h"
+#include "random/mt19937.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/fake_process.h"
+
+namespace randtable {
+namespace {
+
+struct Layout {
+  std::int16_t count;
+  std::int16_t perLine;
+  std::int16_t lower;
+  std::int16_t upper;
+};
+
+// Answers as the dialogue keeps them: each in 16 bits.
+Layout Answers(std::int32_t count, std::int32_t perLine, std::int32_t lower, std::int32_t upper) {
+  return {static_cast<std::int16_t>(count), static_cast<std::int16_t>(perLine),
+          static_cast<std::int16_t>(lower), static_cast<std::int16_t>(upper)};
+}
+
+struct Setting {
+  Layout layout;
+  bool device = false;
+  std::int32_t failingWrite = 0;  // 0: none
+  std::uint32_t ticks = 0x2A5F17;
+};
+
+struct Outcome {
+  std::vector<std::string> writes;
+  std::uint32_t exitCode = 0;
+  std::int16_t i = 0;
+  std::int16_t number = 0;
+};
+
+// The run's path and answers, for the body that the stand-in process end jumps back from.
+TablePath runPath = TablePath::Statements;
+Layout runLayout{};
+
+// The table as the main routine runs it, with the answers given: binding, table, exit sequence.
+void TableRun() {
+  const FrameRecord frame{nullptr, 0x1234};
+  CurrentFrame = &frame;
+  InitializeUnits();
+  total = runLayout.count;
+  line = runLayout.perLine;
+  lower = runLayout.lower;
+  upper = runLayout.upper;
+  NumberTableThrough(runPath);
+  Do_Exit();
+}
+
+Outcome RunTable(const Setting& setting, TablePath path) {
+  fake::Reset();
+  fake::At(1).device = setting.device;
+  fake::At(1).failingWrite = setting.failingWrite;
+  fake::SetTickCount(setting.ticks);
+  i = total = line = number = lower = upper = 0;
+  InOutRes = 0;
+  Errno = 0;
+  ErrorCode = 0;
+  ErrorAddr = 0;
+  ErrorBase = nullptr;
+  operatingsystem_result = 0;
+  mti = MTStateSize + 1;
+  CurrentFrame = nullptr;
+  runPath = path;
+  runLayout = setting.layout;
+  Outcome outcome;
+  outcome.exitCode = fake::RunUntilExit(TableRun);
+  outcome.writes = fake::At(1).writes;
+  outcome.i = i;
+  outcome.number = number;
+  return outcome;
+}
+
+// The block builds that this processor runs.
+std::vector<TablePath> BlockPaths() {
+  if (platform::SysHasWideVectors()) return {TablePath::Blocks, TablePath::WideBlocks};
+  return {TablePath::Blocks};
+}
+
+const char* PathName(TablePath path) {
+  return path == TablePath::WideBlocks ? "wide blocks" : "blocks";
+}
+
+// Every write of the block paths equals the statement path's; the first difference is reported.
+void ExpectSameRun(const Setting& setting) {
+  const Outcome statements = RunTable(setting, TablePath::Statements);
+  for (const TablePath path : BlockPaths()) {
+    const Outcome blocks = RunTable(setting, path);
+    const Layout& l = setting.layout;
+    const std::string where = std::string(PathName(path)) + ", count " + std::to_string(l.count) +
+                              ", per line " + std::to_string(l.perLine) + ", limits " +
+                              std::to_string(l.lower) + " " + std::to_string(l.upper) +
+                              (setting.device ? ", device" : "") + ", failing write " +
+                              std::to_string(setting.failingWrite);
+    ASSERT_EQ(blocks.writes.size(), statements.writes.size()) << where;
+    for (std::size_t k = 0; k < blocks.writes.size(); ++k) {
+      ASSERT_EQ(blocks.writes[k].size(), statements.writes[k].size()) << where << ", write " << k;
+      ASSERT_EQ(blocks.writes[k], statements.writes[k]) << where << ", write " << k;
+    }
+    ASSERT_EQ(blocks.exitCode, statements.exitCode) << where;
+    ASSERT_EQ(blocks.i, statements.i) << where;
+    ASSERT_EQ(blocks.number, statements.number) << where;
+  }
+}
+
+// Limits of every field width from 1 to 6 characters (as constant ranges), the whole 16-bit
+// range, small and mixed ranges, and reversed limits.
+const std::vector<std::pair<std::int16_t, std::int16_t>> Ranges = {
+    {0, 0},           {-5, -5},         {123, 123},      {-99, -99},     {9999, 9999},
+    {-999, -999},     {-1234, -1234},   {10000, 10000},  {-1000, -1000}, {32767, 32767},
+    {-32768, -32768}, {-10000, -10000}, {-32768, 32767}, {1, 6},         {-9999, 9999},
+    {-1100, -900},    {10, 5},          {32767, -32768}, {-1, -32768},   {5, 4},
+    {0, -1}};
+
+TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForEveryLayout) {
+  // Counts about a block, and every count per line from past the count's negative to past it.
+  for (const std::int32_t count : {8, 9, 17, 40}) {
+    for (std::int32_t perLine = -count - 1; perLine <= count + 1; ++perLine) {
+      if (perLine == 0) continue;
+      for (const auto& [lower, upper] : Ranges) {
+        ExpectSameRun({Answers(count, perLine, lower, upper)});
+      }
+    }
+  }
+}
+
+TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForLongRuns) {
+  // Runs across the generator's blocks of 624 words and many write-outs, the largest table too.
+  for (const std::int32_t count : {1, 7, 623, 625, 1249, 4000}) {
+    for (const std::int32_t perLine : {1, 3, 7, 16, 17, -5, 32767, -32768}) {
+      for (const auto& [lower, upper] : Ranges) {
+        ExpectSameRun({Answers(count, perLine, lower, upper)});
+      }
+    }
+  }
+  for (const std::int32_t perLine : {1, 16, -32768}) {
+    ExpectSameRun({Answers(32767, perLine, -32768, 32767)});
+    ExpectSameRun({Answers(32767, perLine, -32768, -32768)});
+  }
+}
+
+TEST(TablePathsTest, WhereBlocksMayNotWriteStatementsRun) {
+  // A device, a count per line of 0 (error 200 after the first number), no number at all.
+  for (const auto& [lower, upper] : Ranges) {
+    ExpectSameRun({{100, 16, lower, upper}, true});
+    ExpectSameRun({{100, 0, lower, upper}});
+    ExpectSameRun({{0, 16, lower, upper}});
+    ExpectSameRun({{-5, 16, lower, upper}});
+  }
+}
+
+TEST(TablePathsTest, AFailedWriteAtEveryPositionEndsAsTheStatementPathEnds) {
+  // Layouts whose write-outs fall in numbers and in line ends, of fields of 4 to 6 bytes.
+  const Layout layouts[] = {{2000, 16, -32768, 32767}, {2000, 1, -32768, -32768},
+                            {2000, 3, 1, 6},           {2000, 1, -32768, 32767},
+                            {700, 2, 10000, 10000},    {700, 5, -1000, -1000}};
+  for (const Layout& layout : layouts) {
+    const Outcome whole = RunTable({layout}, TablePath::Statements);
+    ASSERT_GT(whole.writes.size(), 2U);
+    // Each write of the table, the exit flush too, and one past the last.
+    for (std::int32_t failing = 1; failing <= static_cast<std::int32_t>(whole.writes.size()) + 1;
+         ++failing) {
+      ExpectSameRun({layout, false, failing});
+    }
+  }
+}
+
+TEST(TablePathsTest, RunsThatFailWriteTheReportOfTheNumberAndTheLineEndCheck) {
+  // The failed statement's check names itself: write-outs that fail in a number and in a line
+  // end give reports of two different addresses, each the same through every path.
+  const Layout layout{2000, 1, -32768, 32767};
+  std::vector<std::string> reports;
+  for (std::int32_t failing = 1; failing <= 40; ++failing) {
+    const Outcome run = RunTable({layout, false, failing}, TablePath::Statements);
+    ASSERT_EQ(run.exitCode, 101U);
+    const std::string& last = run.writes.back();
+    const std::size_t at = last.find("Runtime error 101 at $");
+    ASSERT_NE(at, std::string::npos) << last;
+    const std::string address = last.substr(at, 30);
+    if (std::find(reports.begin(), reports.end(), address) == reports.end())
+      reports.push_back(address);
+  }
+  EXPECT_EQ(reports.size(), 2U) << "the number's check and the line end's check";
+}
+
+}  // namespace
+}  // namespace randtable
