@@ -32,6 +32,16 @@ void Queue(int pid, int signal) { sigqueue(pid, signal, sigval{7}); }  // SI_QUE
 
 void ToThread(int pid, int signal) { syscall(SYS_tgkill, pid, pid, signal); }  // SI_TKILL
 
+// Standard error less the line that an emulator (qemu-user) writes of its own when a signal ends
+// the program it runs: "qemu: uncaught target signal 8 (Floating point exception) - core dumped".
+std::string ProgramErrors(const Outcome& end) {
+  if (e2e::Emulator().empty() || !end.errors.starts_with("qemu: uncaught target signal")) {
+    return end.errors;
+  }
+  const std::size_t lineEnd = end.errors.find('\n');
+  return lineEnd == std::string::npos ? "" : end.errors.substr(lineEnd + 1);
+}
+
 class SentWhileWaitingTest : public ::testing::TestWithParam<SentSignal> {};
 
 TEST_P(SentWhileWaitingTest, EndsTheProgramByThatSignalWithoutAReport) {
@@ -50,7 +60,7 @@ TEST_P(SentWhileWaitingTest, EndsTheProgramByThatSignalWithoutAReport) {
   // The prompts still in the buffer go with the process, as at any signal's end: nothing at all
   // is written, in particular no report.
   EXPECT_EQ(end.output, "");
-  EXPECT_EQ(end.errors, "");
+  EXPECT_EQ(ProgramErrors(end), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SentWhileWaitingTest,
@@ -83,7 +93,7 @@ TEST(SentWhileWritingTest, SIGFPEBeforeEachReadOfTheTableEndsTheProgramByIt) {
     EXPECT_FALSE(end.killed);
     EXPECT_EQ(end.exitCode, -1);
     EXPECT_EQ(end.signal, SIGFPE);
-    EXPECT_EQ(end.errors, "");
+    EXPECT_EQ(ProgramErrors(end), "");
     // The first signal comes once the first block is in the pipe; the exit flush never runs.
     EXPECT_GE(end.output.size(), 256U);
     EXPECT_EQ(end.output.size() % 256, 0U) << end.output.size() << " bytes";
