@@ -4,7 +4,6 @@
 // table's statement path and its block path write the same bytes by construction.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -40,7 +39,8 @@ template <class Lanes>
     return 0U - static_cast<std::uint32_t>(x < limit);
   } else {
     using Signed = decltype(x < x);  // the vector of signed lanes of the same width
-    return std::bit_cast<Lanes>(std::bit_cast<Signed>(x) < std::bit_cast<Signed>(limit));
+    return __builtin_bit_cast(Lanes,
+                              __builtin_bit_cast(Signed, x) < __builtin_bit_cast(Signed, limit));
   }
 }
 

@@ -1,7 +1,8 @@
-// Every function here and in console/table_field.h that takes or returns lanes is inlined into
-// the block loop: no vector crosses a call, so GCC's note that the vector calling convention
-// differs between builds with and without wide vectors does not apply. (Clang takes the pragma
-// as GCC does.)
+// Every function here and in console/table_field.h that takes or returns lanes is always inlined
+// into the block loop, and lanes change type through the compiler's own bit cast, not through
+// std::bit_cast, which an unoptimised build calls: no vector crosses a call in any build, so GCC's
+// note that the vector calling convention differs between builds with and without wide vectors
+// does not apply. (Clang takes the pragma as GCC does.)
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include "program/number_blocks.h"
@@ -70,7 +71,7 @@ template <bool Reversed>
 [[gnu::always_inline]] inline Lanes Draw(const Lanes& word, const BlockSettings& s) {
   Lanes drawn = HighProduct(word, s.range);
   if constexpr (Reversed) {
-    const Lanes lowNotZero = ~std::bit_cast<Lanes>(word * s.range == 0U);
+    const Lanes lowNotZero = ~__builtin_bit_cast(Lanes, word * s.range == 0U);
     drawn = lowNotZero - drawn;
   }
   return drawn + s.first;
@@ -101,13 +102,14 @@ template <bool Reversed>
 [[gnu::always_inline]] inline void FormatBlock(const BlockSettings& s, std::int32_t& next,
                                                Lanes& columns, BlockFields& out) {
   const Lanes values = Draw<Reversed>(NextWords(next), s);
-  const auto lineEnds = std::bit_cast<Lanes>(columns == s.perLine);
+  const auto lineEnds = __builtin_bit_cast(Lanes, columns == s.perLine);
   const TableFieldText<Lanes> text =
       TableFieldOf(values, lineEnds & s.lineEnd, lineEnds & s.lineLength);
   columns += s.lineStep;
   // Columns stay below 2^31, so that they compare as signed lanes, which every vector unit has.
   const auto perLine = static_cast<std::int32_t>(s.perLine);
-  columns -= std::bit_cast<Lanes>(std::bit_cast<SignedLanes>(columns) > perLine) & s.perLine;
+  columns -=
+      __builtin_bit_cast(Lanes, __builtin_bit_cast(SignedLanes, columns) > perLine) & s.perLine;
   // Each lane's low and high word side by side, so that each pair reads back as its FieldWord.
   Lanes firstHalf;
   Lanes secondHalf;
