@@ -39,8 +39,6 @@ std::int32_t SysWrite(Handle /*handle*/, const void* /*bytes*/, std::int32_t cou
   return count;
 }
 
-void SysClose(Handle /*handle*/) {}
-
 std::uint32_t SysLastError() { return 0; }
 
 }  // namespace randtable::platform

@@ -18,12 +18,13 @@ bool UsedUp(const TextChannel& f) { return f.bufPos >= f.bufEnd; }
 
 std::uint8_t Current(const TextChannel& f) { return f.buffer[f.bufPos]; }
 
-bool AtCtrlZ(const TextChannel& f) { return CtrlZMarksEOF && Current(f) == CtrlZ; }
+// Byte 26 (Ctrl-Z) at the read position stands for end of input and is never taken.
+bool AtCtrlZ(const TextChannel& f) { return Current(f) == CtrlZ; }
 
 // No input at the read position: the buffer is used up or a Ctrl-Z stands there.
 bool AtEnd(const TextChannel& f) { return UsedUp(f) || AtCtrlZ(f); }
 
-bool IsBlank(std::uint8_t byte) { return byte <= ' ' && !(CtrlZMarksEOF && byte == CtrlZ); }
+bool IsBlank(std::uint8_t byte) { return byte <= ' ' && byte != CtrlZ; }
 
 void Refill(TextChannel& f) { f.inOutFunc(f); }
 

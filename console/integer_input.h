@@ -8,9 +8,6 @@
 
 namespace randtable {
 
-// While true, byte 26 (Ctrl-Z) at the read position stands for end of input and is never taken.
-inline constexpr bool CtrlZMarksEOF = true;
-
 // May reading go on: InOutRes is 0 and the channel is open for input. Refills a used-up buffer.
 bool CheckRead(TextChannel& f);
 

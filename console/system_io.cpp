@@ -28,8 +28,4 @@ std::int32_t Do_Read(Handle handle, void* buffer, std::int32_t capacity) {
   return count;
 }
 
-void Do_Close(Handle handle) {
-  if (!Do_IsDevice(handle)) platform::SysClose(handle);
-}
-
 }  // namespace randtable

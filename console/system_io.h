@@ -21,7 +21,4 @@ std::int32_t Do_Write(Handle handle, const void* bytes, std::int32_t count);
 // which reads as end of input.
 std::int32_t Do_Read(Handle handle, void* buffer, std::int32_t capacity);
 
-// Releases a handle that is not a character device.
-void Do_Close(Handle handle);
-
 }  // namespace randtable

@@ -11,7 +11,6 @@ namespace randtable {
 inline constexpr std::int32_t ModeClosed = 0xD7B0;
 inline constexpr std::int32_t ModeInput = 0xD7B1;
 inline constexpr std::int32_t ModeOutput = 0xD7B2;
-inline constexpr std::int32_t ModeInOut = 0xD7B3;  // never given to a text channel
 
 inline constexpr std::int32_t TextBufferSize = 256;
 // Room past the 256 bytes of an output buffer: a chunk put in at bufPos may end there, until
@@ -21,10 +20,6 @@ inline constexpr std::int32_t TextBufferSpare = 16;
 // with their line ends (at most 64 bytes) put in from a position up to 256, each as a word of 8.
 inline constexpr std::int32_t TextBufferBlockRoom = 72;
 static_assert(TextBufferBlockRoom >= TextBufferSpare);
-inline constexpr Handle UnusedHandle = 0xFFFFFFFF;
-
-// Line ends are made from this when a channel is bound: 0 LF, 1 CR LF, 2 CR.
-inline constexpr std::int32_t DefaultTextLineBreakStyle = 1;
 
 struct TextChannel;
 
@@ -40,7 +35,6 @@ struct TextChannel {
   std::uint8_t buffer[TextBufferSize + TextBufferBlockRoom];  // bufSize (256) of them are in use
   ChannelFunc inOutFunc;  // FileWriteFunc for output, FileReadFunc for input
   ChannelFunc flushFunc;  // FileWriteFunc on a character device, else none
-  ChannelFunc closeFunc;
   ShortString<3> lineEnd;
 };
 
@@ -49,14 +43,6 @@ struct TextChannel {
 extern TextChannel Input;
 extern TextChannel Output;
 extern TextChannel StdOut;
-
-extern Handle StdInputHandle;
-extern Handle StdOutputHandle;
-extern Handle StdErrorHandle;
-
-// True when the process started as a console process; set by the entry code. Nothing tests it,
-// since the program always starts so.
-extern bool IsConsole;
 
 // Fetches the standard handles and binds the three standard channels: Input, Output (the
 // dialogue and the table) and StdOut (the error report).
@@ -71,6 +57,5 @@ void BindStdIO(TextChannel& f, std::int32_t mode, Handle handle, bool device);
 
 void FileWriteFunc(TextChannel& f);
 void FileReadFunc(TextChannel& f);
-void FileCloseFunc(TextChannel& f);
 
 }  // namespace randtable

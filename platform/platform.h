@@ -13,7 +13,7 @@ using Handle = std::uint32_t;
 using CodeAddress = std::uintptr_t;
 
 // The standard handles, numbered as the POSIX descriptors are.
-enum class StdHandleKind : std::uint8_t { Input = 0, Output = 1, Error = 2 };
+enum class StdHandleKind : std::uint8_t { Input = 0, Output = 1 };
 
 // Process-wide settings made once before anything else runs.
 void SysInitProcess();
@@ -40,9 +40,6 @@ bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& c
 // tells why. (The count comes back as the result, not through a reference: the write-out of every
 // buffer passes here, and a local whose address escapes costs each caller a stack guard.)
 std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count);
-
-// Releases a handle.
-void SysClose(Handle handle);
 
 // The system error codes that SysLastError() gives, numbered as Windows numbers them: the Windows
 // layer passes the system's own codes on, the Linux layer translates errno into these.

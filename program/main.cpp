@@ -6,7 +6,6 @@
 
 int main() {
   using namespace randtable;
-  IsConsole = true;
   platform::SysInitProcess();
   install_exception_handlers();
   // The main routine's record links to none: the chain of frame records ends there.

@@ -28,7 +28,6 @@ void NumberTable() {
 
 void NumberTableThrough(TablePath path) {
   Randomize();
-  i = 1;
   if (total < 1) return;
   // The answers stay fixed while the table runs. Held in locals, they are not read again after
   // every byte written to the buffer, which the compiler must assume could change them.
@@ -42,7 +41,6 @@ void NumberTableThrough(TablePath path) {
     const BlockRun run =
         WriteNumberBlocks(Output, {count, perLine, first, n}, path == TablePath::WideBlocks);
     position = run.position;
-    i = static_cast<std::int16_t>(position);
     number = static_cast<std::int16_t>(run.number);
     // A failed write-out ends at the check after its statement, the one the statement path
     // reaches for it.
@@ -53,7 +51,6 @@ void NumberTableThrough(TablePath path) {
   }
   do {
     ++position;
-    i = static_cast<std::int16_t>(position);
     number = static_cast<std::int16_t>(Random(n) + first);
     WriteInteger(FieldWidth, Output, number);
     RESUMED_FROM_BLOCKS(numberChecked) IO_CHECK();

@@ -9,7 +9,6 @@
 
 namespace randtable {
 
-std::int16_t i = 0;
 std::int16_t total = 0;
 std::int16_t line = 0;
 std::int16_t number = 0;

@@ -6,7 +6,6 @@
 namespace randtable {
 
 // The program variables, 0 at start. Computations on them are 32-bit; a store keeps 16 bits.
-extern std::int16_t i;
 extern std::int16_t total;
 extern std::int16_t line;
 extern std::int16_t number;

@@ -61,8 +61,6 @@ std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
   return written;
 }
 
-void SysClose(Handle handle) { CloseHandle(AsSystemHandle(handle)); }
-
 std::uint32_t SysLastError() { return lastError; }
 
 }  // namespace randtable::platform

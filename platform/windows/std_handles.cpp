@@ -14,9 +14,6 @@ Handle SysStdHandle(StdHandleKind kind) {
     case StdHandleKind::Output:
       which = STD_OUTPUT_HANDLE;
       break;
-    case StdHandleKind::Error:
-      which = STD_ERROR_HANDLE;
-      break;
   }
   // A handle is 32 bits wide in a 32-bit process: kept unchanged, failures included.
   return static_cast<Handle>(reinterpret_cast<std::uintptr_t>(GetStdHandle(which)));

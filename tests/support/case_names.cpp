@@ -33,8 +33,6 @@ std::string ModeName(std::int32_t mode) {
       return "ModeInput";
     case ModeOutput:
       return "ModeOutput";
-    case ModeInOut:
-      return "ModeInOut";
     default:
       break;
   }

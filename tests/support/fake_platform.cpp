@@ -81,8 +81,6 @@ std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
   return written;
 }
 
-void SysClose(Handle /*handle*/) {}
-
 std::uint32_t SysLastError() { return fake::lastError; }
 
 }  // namespace randtable::platform

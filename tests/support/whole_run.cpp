@@ -14,7 +14,7 @@ namespace {
 
 // The program's variables and run-time state as a fresh process has them.
 void StartFresh() {
-  i = total = line = number = lower = upper = 0;
+  total = line = number = lower = upper = 0;
   InOutRes = 0;
   Errno = 0;
   ErrorCode = 0;
@@ -23,7 +23,6 @@ void StartFresh() {
   StackWalkRunning = false;
   operatingsystem_result = 0;
   mti = MTStateSize + 1;  // not seeded
-  IsConsole = true;
   CurrentFrame = nullptr;
 }
 

@@ -247,15 +247,15 @@ TEST_P(WrongInputModeTest, WrongModeSets104Or103) {
   EXPECT_EQ(fake::At(In).reads, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, WrongInputModeTest,
-    ::testing::Combine(::testing::Values(ModeCase{ModeOutput, 104}, ModeCase{0xD7B4, 104},
-                                         ModeCase{ModeClosed, 103}, ModeCase{ModeInOut, 103}),
-                       ::testing::Bool()),
-    [](const ::testing::TestParamInfo<WrongInputModeTest::ParamType>& info) {
-      return ModeName(std::get<0>(info.param).mode) +
-             (std::get<1>(info.param) ? "ReadLineEnd" : "ReadInteger");
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, WrongInputModeTest,
+                         ::testing::Combine(::testing::Values(ModeCase{ModeOutput, 104},
+                                                              ModeCase{0xD7B4, 104},
+                                                              ModeCase{ModeClosed, 103}),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<WrongInputModeTest::ParamType>& info) {
+                           return ModeName(std::get<0>(info.param).mode) +
+                                  (std::get<1>(info.param) ? "ReadLineEnd" : "ReadInteger");
+                         });
 
 TEST_F(IntegerInputTest, ReadLineEndStopsAfterLfWithoutRefilling) {
   Bind({"5\n", "6\n"});

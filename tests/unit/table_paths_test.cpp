@@ -46,7 +46,6 @@ struct Setting {
 struct Outcome {
   std::vector<std::string> writes;
   std::uint32_t exitCode = 0;
-  std::int16_t i = 0;
   std::int16_t number = 0;
 };
 
@@ -72,7 +71,7 @@ Outcome RunTable(const Setting& setting, TablePath path) {
   fake::At(1).device = setting.device;
   fake::At(1).failingWrite = setting.failingWrite;
   fake::SetTickCount(setting.ticks);
-  i = total = line = number = lower = upper = 0;
+  total = line = number = lower = upper = 0;
   InOutRes = 0;
   Errno = 0;
   ErrorCode = 0;
@@ -86,7 +85,6 @@ Outcome RunTable(const Setting& setting, TablePath path) {
   Outcome outcome;
   outcome.exitCode = fake::RunUntilExit(TableRun);
   outcome.writes = fake::At(1).writes;
-  outcome.i = i;
   outcome.number = number;
   return outcome;
 }
@@ -118,7 +116,6 @@ void ExpectSameRun(const Setting& setting) {
       ASSERT_EQ(blocks.writes[k], statements.writes[k]) << where << ", write " << k;
     }
     ASSERT_EQ(blocks.exitCode, statements.exitCode) << where;
-    ASSERT_EQ(blocks.i, statements.i) << where;
     ASSERT_EQ(blocks.number, statements.number) << where;
   }
 }

@@ -98,7 +98,6 @@ int RunPartialWrite();
 int RunWriteThatTakesNothing();
 
 int main(int argc, char** argv) {
-  IsConsole = true;
   platform::SysInitProcess();
   install_exception_handlers();
   CurrentFrame = nullptr;
