@@ -10,7 +10,7 @@ namespace {
 
 // Seeds once so that the timed loop sees only the steady state: a twist every 624th word.
 void SeedOnce() {
-  RandSeed = 5489U;
+  StoreSeed(5489U);
   genrand_MT19937();
 }
 
@@ -37,7 +37,7 @@ BENCHMARK(BM_Random)->Arg(1)->Arg(10)->Arg(65536)->Arg(-5);
 void BM_FirstDrawAfterNewSeed(benchmark::State& state) {
   std::uint32_t seed = 1;
   for (auto _ : state) {
-    RandSeed = seed++;
+    StoreSeed(seed++);
     benchmark::DoNotOptimize(genrand_MT19937());
   }
   state.SetItemsProcessed(state.iterations());

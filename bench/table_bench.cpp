@@ -36,7 +36,7 @@ void BM_NumberTable(benchmark::State& state) {
   upper = 32767;
   std::int64_t tables = 0;
   for (auto _ : state) {
-    InOutRes = 0;
+    ResetInOutRes();
     OpenStdIO(Output, ModeOutput, 1);
     NumberTableThrough(path);
     Flush(Output);

@@ -48,10 +48,10 @@ bool CheckRead(TextChannel& f) {
       return true;
     case ModeOutput:
     case ModeAppendOutput:
-      InOutRes = NotOpenForInput;
+      SetInOutRes(NotOpenForInput);
       return false;
     default:
-      InOutRes = NotOpen;
+      SetInOutRes(NotOpen);
       return false;
   }
 }
@@ -88,7 +88,7 @@ void ReadInteger(TextChannel& f, std::int32_t& destination) {
   if (token.length == 0) return;
   std::int32_t code = 0;
   destination = ValSigned(token, code);
-  if (code != 0) InOutRes = InvalidNumber;
+  if (code != 0) SetInOutRes(InvalidNumber);
 }
 
 void ReadLineEnd(TextChannel& f) {

@@ -5,19 +5,27 @@
 namespace randtable {
 
 std::uint16_t InOutRes = 0;
-std::uint32_t Errno = 0;
 
-void Errno2InOutRes() {
+void SetInOutRes(std::uint16_t code) { InOutRes = code; }
+
+std::uint16_t TakeInOutRes() {
+  const std::uint16_t code = InOutRes;
+  InOutRes = 0;
+  return code;
+}
+
+void SetSystemErrorResult(std::uint32_t systemError) {
   namespace sys = platform::SystemError;
-  if (Errno >= sys::WriteProtect && Errno <= sys::GeneralFailure) {
-    InOutRes = static_cast<std::uint16_t>(Errno - sys::WriteProtect + FirstDeviceError);
-  } else if (Errno == sys::SharingViolation || Errno == sys::DirNotEmpty ||
-             Errno == sys::AlreadyExists) {
+  if (systemError >= sys::WriteProtect && systemError <= sys::GeneralFailure) {
+    InOutRes = static_cast<std::uint16_t>(systemError - sys::WriteProtect + FirstDeviceError);
+  } else if (systemError == sys::SharingViolation || systemError == sys::DirNotEmpty ||
+             systemError == sys::AlreadyExists) {
     InOutRes = AccessDenied;
   } else {
-    InOutRes = static_cast<std::uint16_t>(Errno);
+    InOutRes = static_cast<std::uint16_t>(systemError);
   }
-  Errno = 0;
 }
+
+void ResetInOutRes() { InOutRes = 0; }
 
 }  // namespace randtable

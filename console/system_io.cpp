@@ -8,22 +8,15 @@ bool Do_IsDevice(Handle handle) { return platform::SysIsCharDevice(handle); }
 
 std::int32_t Do_Write(Handle handle, const void* bytes, std::int32_t count) {
   const std::int32_t written = platform::SysWrite(handle, bytes, count);
-  if (written != count) {
-    Errno = platform::SysLastError();
-    Errno2InOutRes();
-  }
+  if (written != count) SetSystemErrorResult(platform::SysLastError());
   return written;
 }
 
 std::int32_t Do_Read(Handle handle, void* buffer, std::int32_t capacity) {
   std::int32_t count = 0;
   if (!platform::SysRead(handle, buffer, capacity, count)) {
-    Errno = platform::SysLastError();
-    if (Errno == platform::SystemError::BrokenPipe) {
-      Errno = 0;
-    } else {
-      Errno2InOutRes();
-    }
+    const std::uint32_t systemError = platform::SysLastError();
+    if (systemError != platform::SystemError::BrokenPipe) SetSystemErrorResult(systemError);
   }
   return count;
 }

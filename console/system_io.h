@@ -13,7 +13,7 @@ using platform::Handle;
 bool Do_IsDevice(Handle handle);
 
 // One system write; returns the count written. A failure brings the system's error code into
-// InOutRes (through Errno, which is 0 again afterwards).
+// InOutRes.
 std::int32_t Do_Write(Handle handle, const void* bytes, std::int32_t count);
 
 // One system read of at most `capacity` bytes; returns the count read, 0 at end of input. A

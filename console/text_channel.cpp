@@ -38,9 +38,15 @@ void SysInitStdIO() {
   BindStdIO(StdOut, ModeOutput, output, Output.flushFunc != nullptr);
 }
 
+void ResetStdChannels() {
+  Input = TextChannel{};
+  Output = TextChannel{};
+  StdOut = TextChannel{};
+}
+
 void FileWriteFunc(TextChannel& f) {
   if (f.bufPos == 0) return;
-  if (Do_Write(f.handle, f.buffer, f.bufPos) != f.bufPos) InOutRes = WriteFailed;
+  if (Do_Write(f.handle, f.buffer, f.bufPos) != f.bufPos) SetInOutRes(WriteFailed);
   // Bytes that did not reach the handle are dropped: the channel stays usable.
   f.bufPos = 0;
 }

@@ -48,6 +48,9 @@ extern TextChannel StdOut;
 // dialogue and the table) and StdOut (the error report).
 void SysInitStdIO();
 
+// The three standard channels unbound, as a process starts.
+void ResetStdChannels();
+
 // Binds one channel to a handle in ModeInput or ModeOutput, deciding its flush policy: an output
 // channel on a character device is written out at the end of every statement.
 void OpenStdIO(TextChannel& f, std::int32_t mode, Handle handle);

@@ -51,7 +51,7 @@ void WriteBlanks(TextChannel& f, std::int32_t count) {
 }
 
 void SetNotOutputResult(const TextChannel& f) {
-  InOutRes = f.mode == ModeInput ? NotOpenForOutput : NotOpen;
+  SetInOutRes(f.mode == ModeInput ? NotOpenForOutput : NotOpen);
 }
 
 void WriteText(std::int32_t width, TextChannel& f, TextView text) {

@@ -74,8 +74,7 @@ ReadOutcome ReadAnswers(const std::string& bytes, const std::vector<std::size_t>
   randtable::fake::FakeHandle& handle = randtable::fake::At(0);
   handle.chunks = Split(bytes, sizes);
   randtable::OpenStdIO(Input, randtable::ModeInput, 0);
-  InOutRes = 0;
-  randtable::Errno = 0;
+  randtable::ResetInOutRes();
 
   ReadOutcome outcome;
   for (std::int32_t& value : outcome.values) {
@@ -93,7 +92,7 @@ ReadOutcome ReadAnswers(const std::string& bytes, const std::vector<std::size_t>
   const auto unread = static_cast<std::size_t>(Input.bufEnd - Input.bufPos);
   if (unread > handedOut) Fail("more bytes unread than were handed out");
   outcome.consumed = handedOut - unread;
-  InOutRes = 0;
+  randtable::ResetInOutRes();
   return outcome;
 }
 

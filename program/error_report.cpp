@@ -1,6 +1,7 @@
 #include "program/error_report.h"
 
 #include "console/text_output.h"
+#include "program/error_state.h"
 
 namespace randtable {
 namespace {
@@ -22,8 +23,8 @@ void WalkFrames(void* context) {
   const bool device = Do_IsDevice(f.handle);
   // Records lie at rising addresses: a caller's record above its callee's.
   while (reinterpret_cast<std::uintptr_t>(frame) > previous) {
-    const CodeAddress address = get_caller_addr(frame);
-    const FrameRecord* const link = get_caller_frame(frame);
+    const CodeAddress address = CallerAddress(frame);
+    const FrameRecord* const link = CallerFrame(frame);
     if (address == 0) return;
     WriteText(0, f, SysBackTraceStr(address));
     WriteLineEnd(f);
@@ -64,17 +65,18 @@ BackTraceLine SysBackTraceStr(CodeAddress address) {
 
 void dump_stack(TextChannel& f, const FrameRecord* frame) {
   Walk walk{&f, frame};
-  StackWalkRunning = true;
+  SetStackWalkRunning(true);
   platform::SysRunGuarded(WalkFrames, &walk);
-  StackWalkRunning = false;
+  SetStackWalkRunning(false);
 }
 
 void WriteRuntimeErrorReport(TextChannel& f) {
-  if (ErrorAddr == 0) return;
+  if (!RunTimeErrorPending()) return;
   // The walk may record a fault of its own: the first two lines name the error as raised.
-  const std::uint16_t code = ErrorCode;
-  const CodeAddress address = ErrorAddr;
-  const FrameRecord* const base = ErrorBase;
+  const RunTimeError error = LastRunTimeError();
+  const std::uint16_t code = error.number;
+  const CodeAddress address = error.address;
+  const FrameRecord* const base = error.frame;
   WriteText(0, f, "Runtime error ");
   WriteUnsigned(0, f, code);
   WriteText(0, f, " at $");

@@ -5,7 +5,7 @@
 
 #include "console/short_string.h"
 #include "console/text_channel.h"
-#include "program/run_time_error.h"
+#include "program/frame_record.h"
 
 namespace randtable {
 

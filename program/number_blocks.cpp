@@ -83,14 +83,14 @@ template <bool Reversed>
 [[gnu::always_inline]] inline Lanes NextWords(std::int32_t& next) {
   Lanes words;
   if (next <= MTStateSize - Block) [[likely]] {
-    std::memcpy(&words, mtOutput + next, sizeof words);
+    std::memcpy(&words, OutputWords() + next, sizeof words);
     next += Block;
   } else {
-    mti = next;
+    SetNextWordIndex(next);
     std::uint32_t drawn[Block];
     for (std::uint32_t& word : drawn) word = genrand_MT19937();
     std::memcpy(&words, drawn, sizeof words);
-    next = mti;
+    next = NextWordIndex();
   }
   return words;
 }
@@ -182,7 +182,7 @@ template <bool Reversed>
   const std::int32_t count = layout.count;
   std::int32_t position = 0;
   // A changed seed (or none yet) takes the first words through the draw, which seeds.
-  std::int32_t next = RandSeed == OldRandSeed ? mti : MTStateSize;
+  std::int32_t next = SeedUnchanged() ? NextWordIndex() : MTStateSize;
   BlockFields fields{};
   while (count - position >= Block) {
     FormatBlock<Reversed>(s, next, columns, fields);
@@ -201,12 +201,12 @@ template <bool Reversed>
     WriteOutFullBuffer(f);
     at = f.bufPos;
     if (InOutRes != 0) [[unlikely]] {
-      mti = next;
+      SetNextWordIndex(next);
       return FailedInBlock(f, fields, start, position - Block);
     }
   }
   f.bufPos = static_cast<std::int32_t>(at);
-  mti = next;
+  SetNextWordIndex(next);
   return BlockRun{position, static_cast<std::int32_t>(fields.values[Block - 1]),
                   FailedStatement::None};
 }

@@ -12,7 +12,10 @@ extern std::int16_t number;
 extern std::int16_t lower;
 extern std::int16_t upper;
 
-// Binds the standard channels and clears the I/O result and the system error code.
+// The program variables as a process starts: 0.
+void ResetAnswers();
+
+// Binds the standard channels and clears the I/O result.
 void InitializeUnits();
 
 // The main routine. It ends the process through the exit sequence and never returns, but it is

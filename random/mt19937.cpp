@@ -13,6 +13,9 @@ constexpr std::uint32_t mag01[2] = {0x00000000U, 0x9908B0DFU};
 constexpr std::uint32_t SeedMultiplier = 1812433253U;
 constexpr std::int32_t NotSeeded = N + 1;
 
+// The state words.
+std::uint32_t mt[MTStateSize] = {};
+
 [[gnu::always_inline]] inline std::uint32_t Twisted(std::uint32_t word, std::uint32_t next,
                                                     std::uint32_t middle) {
   const std::uint32_t y = (word & UpperMask) | (next & LowerMask);
@@ -70,16 +73,30 @@ void Twist() {
 
 std::uint32_t RandSeed = 0;
 std::uint32_t OldRandSeed = 0;
-std::uint32_t mt[MTStateSize] = {};
 std::int32_t mti = NotSeeded;
 std::uint32_t mtOutput[MTStateSize] = {};
 
+namespace {
+
+// Fills the state from the seed s.
 void sgenrand_MT19937(std::uint32_t s) {
   mt[0] = s;
   for (std::int32_t i = 1; i < N; ++i) {
     mt[i] = SeedMultiplier * (mt[i - 1] ^ (mt[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
   }
   mti = N;
+}
+
+}  // namespace
+
+void StoreSeed(std::uint32_t seed) { RandSeed = seed; }
+
+void ResetGenerator() {
+  RandSeed = 0;
+  OldRandSeed = 0;
+  mti = NotSeeded;
+  for (std::uint32_t& word : mt) word = 0;
+  for (std::uint32_t& word : mtOutput) word = 0;
 }
 
 void genrand_MT19937_NewBlock() {

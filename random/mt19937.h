@@ -8,21 +8,25 @@ namespace randtable {
 
 inline constexpr std::int32_t MTStateSize = 624;
 
+// The generator's state, defined in mt19937.cpp. The draw below reads it inline; only the
+// functions of this header and of mt19937.cpp write it.
+//
 // The public seed word. A draw that finds it changed since the last seeding seeds afresh; after
 // each seeding it holds the complement of the seed used.
 extern std::uint32_t RandSeed;
 extern std::uint32_t OldRandSeed;
 
-// The twister state: mti is the index of the next word, 624 when the block is used up, 625 when
-// not seeded.
-extern std::uint32_t mt[MTStateSize];
+// The index of the next output word: 624 when the block is used up, 625 when not seeded.
 extern std::int32_t mti;
 
-// The output words of the current block: mt tempered, all at once after each twist.
+// The output words of the current block: the state words tempered, all at once after each twist.
 extern std::uint32_t mtOutput[MTStateSize];
 
-// Fills the state from the seed s.
-void sgenrand_MT19937(std::uint32_t s);
+// Stores a new seed word; the next draw seeds from it.
+void StoreSeed(std::uint32_t seed);
+
+// The generator as a process starts: not seeded, seed word 0.
+void ResetGenerator();
 
 // The part of a draw that starts a block: seeds first when RandSeed has changed or nothing was
 // seeded, twists, and sets mti to the block's first word.
@@ -44,15 +48,25 @@ inline std::uint32_t genrand_MT19937() {
   return mtOutput[mti++];
 }
 
-// One output word scaled to 0..n-1 for n >= 1; 0 for n of 0 and -1; n+1..-1 (or 0 for an output
-// word of 0) for n <= -2.
-inline std::int32_t Random(std::int32_t n) {
+// An output word scaled to 0..n-1 for n >= 1; 0 for n of 0 and -1; n+1..-1 (or 0 for a word of
+// 0) for n <= -2.
+constexpr std::int32_t ScaledWord(std::uint32_t word, std::int32_t n) {
   if (n < 0) n += 1;
-  const std::uint32_t r = genrand_MT19937();
-  // |r * n| < 2^63: the signed 64-bit product never overflows. Its high half is floor(p / 2^32).
-  const std::int64_t p = static_cast<std::int64_t>(r) * n;
+  // |word * n| < 2^63: the signed 64-bit product never overflows. Its high half is
+  // floor(p / 2^32).
+  const std::int64_t p = static_cast<std::int64_t>(word) * n;
   return static_cast<std::int32_t>(p >> 32);
 }
+
+// The next output word, scaled by ScaledWord.
+inline std::int32_t Random(std::int32_t n) { return ScaledWord(genrand_MT19937(), n); }
+
+// The block path's access to the output words: it takes them straight from the current block and
+// keeps the index of the next one in a local while it runs.
+inline bool SeedUnchanged() { return RandSeed == OldRandSeed; }
+inline std::int32_t NextWordIndex() { return mti; }
+inline void SetNextWordIndex(std::int32_t index) { mti = index; }
+inline const std::uint32_t* OutputWords() { return mtOutput; }
 
 // Stores the tick count in RandSeed.
 void Randomize();

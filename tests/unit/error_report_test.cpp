@@ -11,7 +11,8 @@
 
 #include "console/io_result.h"
 #include "console/text_output.h"
-#include "program/exit_sequence.h"
+#include "program/error_state.h"
+#include "program/run_time_error.h"
 #include "tests/support/case_names.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
@@ -36,17 +37,6 @@ TEST(SysBackTraceStrTest, TwoBlanksDollarAndTheImageOffset) {
 
 class ReportTest : public FakeConsoleTest {
  protected:
-  void SetUp() override {
-    FakeConsoleTest::SetUp();
-    ErrorCode = 0;
-    ErrorAddr = 0;
-    ErrorBase = nullptr;
-  }
-  void TearDown() override {
-    FakeConsoleTest::TearDown();
-    ErrorAddr = 0;
-  }
-
   TextChannel& Bind(bool device) {
     fake::At(Out).device = device;
     return BindChannel(ModeOutput, Out);
@@ -55,9 +45,7 @@ class ReportTest : public FakeConsoleTest {
   // A pending run-time error, raised at `offset` in the main routine, whose record links to
   // none.
   void PendingError(std::uint16_t code, std::uintptr_t offset) {
-    ErrorCode = code;
-    ErrorAddr = Code(offset);
-    ErrorBase = &mainRecord;
+    RecordRunTimeError(code, Code(offset), &mainRecord);
   }
   std::string Written() {
     Flush(channel);
@@ -173,20 +161,18 @@ class FaultingWalkTest : public ReportTest {
 };
 
 TEST_F(FaultingWalkTest, FaultDuringTheWalkEndsItQuietly) {
-  install_exception_handlers();
-  operatingsystem_result = 106;
+  InstallFaultHandler();
   dump_stack(Bind(false), first_);
-  remove_exception_handlers();
+  platform::SysSetFaultHandler(nullptr);
   EXPECT_EQ(Written(), "  $00000010\r\n  $00000020\r\n");
-  EXPECT_FALSE(StackWalkRunning);
-  EXPECT_EQ(ErrorCode, 216) << "the fault is recorded";
-  EXPECT_EQ(operatingsystem_result, 106U) << "but the exit code stays";
+  EXPECT_FALSE(StackWalkRunning());
+  EXPECT_EQ(LastRunTimeError().number, 216) << "the fault is recorded";
 }
 
 TEST_F(FaultingWalkTest, WithoutARegisteredHandlerTheGuardEndsTheWalkJustTheSame) {
   dump_stack(Bind(false), first_);
   EXPECT_EQ(Written(), "  $00000010\r\n  $00000020\r\n");
-  EXPECT_FALSE(StackWalkRunning);
+  EXPECT_FALSE(StackWalkRunning());
 }
 
 TEST_F(ReportTest, ReportHasFourLines) {
@@ -235,7 +221,7 @@ TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
         {
           fake::Reset();
           SysInitStdIO();
-          HandleErrorAddrFrame(number, platform::SysImageBase() + 0x10, nullptr);
+          RaiseRunTimeError(number, platform::SysImageBase() + 0x10);
         },
         ::testing::ExitedWithCode(exitCode), "")
         << "error " << number;
@@ -249,7 +235,7 @@ TEST(RunTimeErrorDeathTest, SignalSentInsideTheGuardEndsTheProcessByIt) {
   for (int signal : {SIGSEGV, SIGBUS}) {
     EXPECT_EXIT(
         {
-          install_exception_handlers();
+          InstallFaultHandler();
           platform::SysRunGuarded([](void* sent) { kill(getpid(), *static_cast<int*>(sent)); },
                                   &signal);
         },
@@ -274,7 +260,7 @@ TEST(RunTimeErrorDeathTest, ProcessorDivisionFaultIsRunTimeError200) {
       {
         fake::Reset();
         SysInitStdIO();
-        install_exception_handlers();
+        InstallFaultHandler();
         DivideByZeroInTheProcessor(7);
       },
       ::testing::ExitedWithCode(200), "");
@@ -289,8 +275,8 @@ TEST(RunTimeErrorDeathTest, FaultInsideTheExitSequenceEndsTheProcessAsTheSystemW
         fake::Reset();
         SysInitStdIO();
         fake::At(Out).duringWrite = [] { DivideByZeroInTheProcessor(7); };
-        install_exception_handlers();
-        HandleErrorAddrFrame(106, platform::SysImageBase() + 0x10, nullptr);
+        InstallFaultHandler();
+        RaiseRunTimeError(106, platform::SysImageBase() + 0x10);
       },
       ::testing::KilledBySignal(SIGFPE), "");
 }

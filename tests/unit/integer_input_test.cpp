@@ -197,7 +197,6 @@ TEST_P(FailedRefillTest, AFailedRefillLeavesItsCode) {
   Bind(c.chunks);
   fake::At(In).readError = c.systemCode;
   EXPECT_EQ(Read(c.count), c.answers);
-  EXPECT_EQ(Errno, 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IntegerInputTest, NothingHappensWhileInOutResIsSet) {
   Bind({"5\r\n"});
-  InOutRes = 101;
+  SetInOutRes(101);
   std::int32_t value = -1;
   ReadInteger(channel, value);
   EXPECT_EQ(value, 0);

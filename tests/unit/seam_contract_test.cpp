@@ -37,7 +37,6 @@ TEST_P(ShortWriteTest, AWriteThatStopsShortIsAFailureWithTheCountWritten) {
   WriteText(0, f, "0123456789");
   Flush(f);
   EXPECT_EQ(InOutRes, 101);
-  EXPECT_EQ(Errno, 0U);
   EXPECT_EQ(f.bufPos, 0);
 }
 

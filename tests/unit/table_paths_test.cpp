@@ -15,6 +15,7 @@
 #include "program/exit_sequence.h"
 #include "program/number_table.h"
 #include "program/program_run.h"
+#include "program/program_state.h"
 #include "program/run_time_error.h"
 #include "random/mt19937.h"
 #include "tests/support/fake_platform.h"
@@ -56,14 +57,14 @@ Layout runLayout{};
 // The table as the main routine runs it, with the answers given: binding, table, exit sequence.
 void TableRun() {
   const FrameRecord frame{nullptr, 0x1234};
-  CurrentFrame = &frame;
+  EnterFrameRecord(&frame);
   InitializeUnits();
   total = runLayout.count;
   line = runLayout.perLine;
   lower = runLayout.lower;
   upper = runLayout.upper;
   NumberTableThrough(runPath);
-  Do_Exit();
+  RunExitSequence();
 }
 
 Outcome RunTable(const Setting& setting, TablePath path) {
@@ -71,15 +72,7 @@ Outcome RunTable(const Setting& setting, TablePath path) {
   fake::At(1).device = setting.device;
   fake::At(1).failingWrite = setting.failingWrite;
   fake::SetTickCount(setting.ticks);
-  total = line = number = lower = upper = 0;
-  InOutRes = 0;
-  Errno = 0;
-  ErrorCode = 0;
-  ErrorAddr = 0;
-  ErrorBase = nullptr;
-  operatingsystem_result = 0;
-  mti = MTStateSize + 1;
-  CurrentFrame = nullptr;
+  ResetProgramState();
   runPath = path;
   runLayout = setting.layout;
   Outcome outcome;

@@ -143,7 +143,6 @@ TEST_P(FailedWriteTest, FailedWriteSets101AndDropsTheBuffer) {
   Flush(f);
   EXPECT_EQ(InOutRes, 101) << "system code " << systemCode;
   EXPECT_EQ(f.bufPos, 0);
-  EXPECT_EQ(Errno, 0U);
   // While InOutRes is set, writes and flushes do nothing at all.
   handle().writeError = 0;
   WriteText(0, f, "more");
@@ -170,7 +169,7 @@ TEST_F(TextOutputTest, ShortWriteSets101) {
 TEST_F(TextOutputTest, WriteEndStillWritesOutADeviceWhileInOutResIsSet) {
   TextChannel& f = Bind(true);
   WriteBuffer(f, "xy", 2);
-  InOutRes = 106;
+  SetInOutRes(106);
   WriteEnd(f);
   EXPECT_EQ(handle().Written(), "xy");
   EXPECT_EQ(InOutRes, 106);
@@ -261,17 +260,16 @@ struct Mapping {
 
 void PrintTo(const Mapping& m, std::ostream* out) { *out << "system code " << m.error; }
 
-class Errno2InOutResTest : public FakeConsoleTest, public ::testing::WithParamInterface<Mapping> {};
+class SystemErrorResultTest : public FakeConsoleTest,
+                              public ::testing::WithParamInterface<Mapping> {};
 
-TEST_P(Errno2InOutResTest, MapsSystemCodes) {
+TEST_P(SystemErrorResultTest, MapsSystemCodes) {
   const Mapping& m = GetParam();
-  Errno = m.error;
-  Errno2InOutRes();
+  SetSystemErrorResult(m.error);
   EXPECT_EQ(InOutRes, m.result) << "system code " << m.error;
-  EXPECT_EQ(Errno, 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemCodes, Errno2InOutResTest,
+INSTANTIATE_TEST_SUITE_P(SystemCodes, SystemErrorResultTest,
                          ::testing::Values(Mapping{19, 150}, Mapping{25, 156}, Mapping{31, 162},
                                            Mapping{32, 5}, Mapping{145, 5}, Mapping{183, 5},
                                            Mapping{6, 6}, Mapping{5, 5}, Mapping{112, 112},

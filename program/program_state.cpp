@@ -1,0 +1,21 @@
+#include "program/program_state.h"
+
+#include "console/io_result.h"
+#include "console/text_channel.h"
+#include "program/error_state.h"
+#include "program/frame_record.h"
+#include "program/program_run.h"
+#include "random/mt19937.h"
+
+namespace randtable {
+
+void ResetProgramState() {
+  ResetInOutRes();
+  ResetStdChannels();
+  ResetGenerator();
+  ResetFrameRecords();
+  ResetErrorState();
+  ResetAnswers();
+}
+
+}  // namespace randtable
