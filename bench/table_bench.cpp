@@ -30,15 +30,12 @@ void BM_NumberTable(benchmark::State& state) {
     return;
   }
   bench::ResetSink(device);
-  total = TableSize;
-  line = 16;
-  lower = -32768;
-  upper = 32767;
+  const Answers answers{TableSize, 16, -32768, 32767};
   std::int64_t tables = 0;
   for (auto _ : state) {
     ResetInOutRes();
     OpenStdIO(Output, ModeOutput, 1);
-    NumberTableThrough(path);
+    NumberTableThrough(path, answers);
     Flush(Output);
     ++tables;
   }

@@ -4,7 +4,6 @@
 
 #include "console/integer_input.h"
 #include "console/text_output.h"
-#include "program/program_run.h"
 #include "program/run_time_error.h"
 
 namespace randtable {
@@ -27,11 +26,13 @@ namespace {
 
 }  // namespace
 
-void Dialogue() {
-  Ask("How many integers?", total);
-  Ask("How many integers per line?", line);
-  Ask("Lower limit?", lower);
-  Ask("Upper limit?", upper);
+Answers Dialogue() {
+  Answers answers{};
+  Ask("How many integers?", answers.count);
+  Ask("How many integers per line?", answers.perLine);
+  Ask("Lower limit?", answers.lower);
+  Ask("Upper limit?", answers.upper);
+  return answers;
 }
 
 }  // namespace randtable

@@ -31,8 +31,6 @@ struct BlockFields {
   Lanes words[2];
   Lanes lengths;
   Lanes lineEndLengths;
-  Lanes values;
-  std::int32_t bytes;  // the sum of the lengths
 
   [[nodiscard]] FieldWord Word(std::int32_t k) const {
     FieldWord word;
@@ -121,13 +119,7 @@ template <bool Reversed>
   out.words[0] = firstHalf;
   out.words[1] = secondHalf;
   out.lengths = text.length;
-  Lanes sum =
-      text.length + __builtin_shufflevector(text.length, text.length, 4, 5, 6, 7, 0, 1, 2, 3);
-  sum += __builtin_shufflevector(sum, sum, 2, 3, 0, 1, 2, 3, 0, 1);
-  sum += __builtin_shufflevector(sum, sum, 1, 0, 1, 0, 1, 0, 1, 0);
-  out.bytes = static_cast<std::int32_t>(sum[0]);
   out.lineEndLengths = lineEnds & s.lineLength;
-  out.values = values;
 }
 
 [[gnu::always_inline]] inline void Put(std::uint8_t* at, FieldWord word) {
@@ -157,7 +149,7 @@ BlockRun FailedInBlock(TextChannel& f, const BlockFields& fields, std::ptrdiff_t
   const bool numberFilled = end - lineEndLength > size;
   if (numberFilled) end -= lineEndLength;
   f.bufPos = static_cast<std::int32_t>(end - size);
-  return BlockRun{position + k + 1, static_cast<std::int32_t>(fields.values[k]),
+  return BlockRun{position + k + 1,
                   numberFilled ? FailedStatement::Number : FailedStatement::LineEnd};
 }
 
@@ -207,8 +199,7 @@ template <bool Reversed>
   }
   f.bufPos = static_cast<std::int32_t>(at);
   SetNextWordIndex(next);
-  return BlockRun{position, static_cast<std::int32_t>(fields.values[Block - 1]),
-                  FailedStatement::None};
+  return BlockRun{position, FailedStatement::None};
 }
 
 BlockRun RunPortable(TextChannel& f, const TableLayout& layout) {

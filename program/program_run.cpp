@@ -9,14 +9,6 @@
 
 namespace randtable {
 
-std::int16_t total = 0;
-std::int16_t line = 0;
-std::int16_t number = 0;
-std::int16_t lower = 0;
-std::int16_t upper = 0;
-
-void ResetAnswers() { total = line = number = lower = upper = 0; }
-
 void InitializeUnits() {
   SysInitStdIO();
   ResetInOutRes();
@@ -29,8 +21,8 @@ __attribute__((noinline)) void ProgramRun() {
                           reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
   EnterFrameRecord(&frame);
   InitializeUnits();
-  Dialogue();
-  NumberTable();
+  const Answers answers = Dialogue();
+  NumberTable(answers);
   RunExitSequence();
 }
 

@@ -1,19 +1,7 @@
 // The main routine: start-up, the dialogue, the number table and the exit sequence.
 #pragma once
 
-#include <cstdint>
-
 namespace randtable {
-
-// The program variables, 0 at start. Computations on them are 32-bit; a store keeps 16 bits.
-extern std::int16_t total;
-extern std::int16_t line;
-extern std::int16_t number;
-extern std::int16_t lower;
-extern std::int16_t upper;
-
-// The program variables as a process starts: 0.
-void ResetAnswers();
 
 // Binds the standard channels and clears the I/O result.
 void InitializeUnits();

@@ -4,7 +4,6 @@
 #include "console/text_channel.h"
 #include "program/error_state.h"
 #include "program/frame_record.h"
-#include "program/program_run.h"
 #include "random/mt19937.h"
 
 namespace randtable {
@@ -15,7 +14,6 @@ void ResetProgramState() {
   ResetGenerator();
   ResetFrameRecords();
   ResetErrorState();
-  ResetAnswers();
 }
 
 }  // namespace randtable

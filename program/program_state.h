@@ -5,7 +5,7 @@
 namespace randtable {
 
 // Puts every piece of the program's state back as a process starts: the I/O result, the standard
-// channels, the generator, the frame records, the error state and the answers.
+// channels, the generator, the frame records and the error state.
 void ResetProgramState();
 
 }  // namespace randtable

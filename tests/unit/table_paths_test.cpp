@@ -24,15 +24,10 @@
 namespace randtable {
 namespace {
 
-struct Layout {
-  std::int16_t count;
-  std::int16_t perLine;
-  std::int16_t lower;
-  std::int16_t upper;
-};
+using Layout = ::randtable::Answers;
 
 // Answers as the dialogue keeps them: each in 16 bits.
-Layout Answers(std::int32_t count, std::int32_t perLine, std::int32_t lower, std::int32_t upper) {
+Layout AnswersOf(std::int32_t count, std::int32_t perLine, std::int32_t lower, std::int32_t upper) {
   return {static_cast<std::int16_t>(count), static_cast<std::int16_t>(perLine),
           static_cast<std::int16_t>(lower), static_cast<std::int16_t>(upper)};
 }
@@ -47,7 +42,6 @@ struct Setting {
 struct Outcome {
   std::vector<std::string> writes;
   std::uint32_t exitCode = 0;
-  std::int16_t number = 0;
 };
 
 // The run's path and answers, for the body that the stand-in process end jumps back from.
@@ -59,11 +53,7 @@ void TableRun() {
   const FrameRecord frame{nullptr, 0x1234};
   EnterFrameRecord(&frame);
   InitializeUnits();
-  total = runLayout.count;
-  line = runLayout.perLine;
-  lower = runLayout.lower;
-  upper = runLayout.upper;
-  NumberTableThrough(runPath);
+  NumberTableThrough(runPath, runLayout);
   RunExitSequence();
 }
 
@@ -78,7 +68,6 @@ Outcome RunTable(const Setting& setting, TablePath path) {
   Outcome outcome;
   outcome.exitCode = fake::RunUntilExit(TableRun);
   outcome.writes = fake::At(1).writes;
-  outcome.number = number;
   return outcome;
 }
 
@@ -109,7 +98,6 @@ void ExpectSameRun(const Setting& setting) {
       ASSERT_EQ(blocks.writes[k], statements.writes[k]) << where << ", write " << k;
     }
     ASSERT_EQ(blocks.exitCode, statements.exitCode) << where;
-    ASSERT_EQ(blocks.number, statements.number) << where;
   }
 }
 
@@ -128,7 +116,7 @@ TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForEveryLayout) {
     for (std::int32_t perLine = -count - 1; perLine <= count + 1; ++perLine) {
       if (perLine == 0) continue;
       for (const auto& [lower, upper] : Ranges) {
-        ExpectSameRun({Answers(count, perLine, lower, upper)});
+        ExpectSameRun({AnswersOf(count, perLine, lower, upper)});
       }
     }
   }
@@ -139,13 +127,13 @@ TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForLongRuns) {
   for (const std::int32_t count : {1, 7, 623, 625, 1249, 4000}) {
     for (const std::int32_t perLine : {1, 3, 7, 16, 17, -5, 32767, -32768}) {
       for (const auto& [lower, upper] : Ranges) {
-        ExpectSameRun({Answers(count, perLine, lower, upper)});
+        ExpectSameRun({AnswersOf(count, perLine, lower, upper)});
       }
     }
   }
   for (const std::int32_t perLine : {1, 16, -32768}) {
-    ExpectSameRun({Answers(32767, perLine, -32768, 32767)});
-    ExpectSameRun({Answers(32767, perLine, -32768, -32768)});
+    ExpectSameRun({AnswersOf(32767, perLine, -32768, 32767)});
+    ExpectSameRun({AnswersOf(32767, perLine, -32768, -32768)});
   }
 }
 
