@@ -4,28 +4,28 @@
 
 namespace randtable {
 
-std::uint16_t InOutRes = 0;
+std::uint16_t IoResult = 0;
 
-void SetInOutRes(std::uint16_t code) { InOutRes = code; }
+void SetIoResult(std::uint16_t code) { IoResult = code; }
 
-std::uint16_t TakeInOutRes() {
-  const std::uint16_t code = InOutRes;
-  InOutRes = 0;
+std::uint16_t TakeIoResult() {
+  const std::uint16_t code = IoResult;
+  IoResult = 0;
   return code;
 }
 
 void SetSystemErrorResult(std::uint32_t systemError) {
-  namespace sys = platform::SystemError;
+  namespace sys = platform::system_error;
   if (systemError >= sys::WriteProtect && systemError <= sys::GeneralFailure) {
-    InOutRes = static_cast<std::uint16_t>(systemError - sys::WriteProtect + FirstDeviceError);
+    IoResult = static_cast<std::uint16_t>(systemError - sys::WriteProtect + FirstDeviceError);
   } else if (systemError == sys::SharingViolation || systemError == sys::DirNotEmpty ||
              systemError == sys::AlreadyExists) {
-    InOutRes = AccessDenied;
+    IoResult = AccessDenied;
   } else {
-    InOutRes = static_cast<std::uint16_t>(systemError);
+    IoResult = static_cast<std::uint16_t>(systemError);
   }
 }
 
-void ResetInOutRes() { InOutRes = 0; }
+void ResetIoResult() { IoResult = 0; }
 
 }  // namespace randtable

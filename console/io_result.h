@@ -18,19 +18,19 @@ inline constexpr std::uint16_t FirstDeviceError = 150;
 
 // 0 on success, else the code of the first failure; operations that test it do nothing while it
 // is non-zero. Read everywhere, written only through the functions below.
-extern std::uint16_t InOutRes;
+extern std::uint16_t IoResult;
 
 // Sets the I/O result to `code`.
-void SetInOutRes(std::uint16_t code);
+void SetIoResult(std::uint16_t code);
 
 // The I/O result, which is 0 afterwards.
-std::uint16_t TakeInOutRes();
+std::uint16_t TakeIoResult();
 
 // Sets the I/O result of a failed system read or write from the system's error code: the device
 // errors become 150 and up, the sharing and existence errors AccessDenied, any other code stays.
 void SetSystemErrorResult(std::uint32_t systemError);
 
 // The I/O result as a process starts: 0.
-void ResetInOutRes();
+void ResetIoResult();
 
 }  // namespace randtable

@@ -71,15 +71,15 @@ struct SplatTable {
 };
 
 template <class Lanes>
-constinit SplatTable<Lanes> splatTable{};
+constinit SplatTable<Lanes> SplatTables{};
 
 template <class Lanes, std::uint32_t Constant>
 [[gnu::always_inline]] inline Lanes Splat() {
   if constexpr (std::is_integral_v<Lanes>) {
     return Constant;
   } else {
-    constexpr std::size_t index = SplatIndex(Constant);
-    return splatTable<Lanes>.lanes[index];
+    constexpr std::size_t Index = SplatIndex(Constant);
+    return SplatTables<Lanes>.lanes[Index];
   }
 }
 

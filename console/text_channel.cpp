@@ -8,34 +8,34 @@ constinit TextChannel Input{};
 constinit TextChannel Output{};
 constinit TextChannel StdOut{};
 
-void OpenStdIO(TextChannel& f, std::int32_t mode, Handle handle) {
-  BindStdIO(f, mode, handle, mode == ModeOutput && Do_IsDevice(handle));
+void OpenChannel(TextChannel& f, std::int32_t mode, Handle handle) {
+  OpenChannel(f, mode, handle, mode == ModeOutput && IsDevice(handle));
 }
 
-void BindStdIO(TextChannel& f, std::int32_t mode, Handle handle, bool device) {
+void OpenChannel(TextChannel& f, std::int32_t mode, Handle handle, bool device) {
   // Every byte 0 but the handle, the mode, the buffer size, the line end and the channel functions.
   f = TextChannel{};
-  f.bufSize = TextBufferSize;
+  f.capacity = TextBufferSize;
   // Every line end is CR LF.
   f.lineEnd = {2, {'\r', '\n'}};
   f.handle = handle;
   f.mode = mode;
   if (mode == ModeInput) {
-    f.inOutFunc = FileReadFunc;
+    f.transfer = RefillChannel;
   } else if (mode == ModeOutput) {
-    f.inOutFunc = FileWriteFunc;
-    if (device) f.flushFunc = FileWriteFunc;
+    f.transfer = WriteOutChannel;
+    if (device) f.statementFlush = WriteOutChannel;
   }
 }
 
-void SysInitStdIO() {
-  const Handle input = platform::SysStdHandle(platform::StdHandleKind::Input);
-  const Handle output = platform::SysStdHandle(platform::StdHandleKind::Output);
+void BindStdChannels() {
+  const Handle input = platform::StdHandle(platform::StdHandleKind::Input);
+  const Handle output = platform::StdHandle(platform::StdHandleKind::Output);
   // Only Output and StdOut (the report's channel) are written: the system is asked once whether
   // their handle is a device, and both keep the answer.
-  OpenStdIO(Input, ModeInput, input);
-  OpenStdIO(Output, ModeOutput, output);
-  BindStdIO(StdOut, ModeOutput, output, Output.flushFunc != nullptr);
+  OpenChannel(Input, ModeInput, input);
+  OpenChannel(Output, ModeOutput, output);
+  OpenChannel(StdOut, ModeOutput, output, Output.statementFlush != nullptr);
 }
 
 void ResetStdChannels() {
@@ -44,16 +44,16 @@ void ResetStdChannels() {
   StdOut = TextChannel{};
 }
 
-void FileWriteFunc(TextChannel& f) {
-  if (f.bufPos == 0) return;
-  if (Do_Write(f.handle, f.buffer, f.bufPos) != f.bufPos) SetInOutRes(WriteFailed);
+void WriteOutChannel(TextChannel& f) {
+  if (f.position == 0) return;
+  if (WriteHandle(f.handle, f.buffer, f.position) != f.position) SetIoResult(WriteFailed);
   // Bytes that did not reach the handle are dropped: the channel stays usable.
-  f.bufPos = 0;
+  f.position = 0;
 }
 
-void FileReadFunc(TextChannel& f) {
-  f.bufEnd = Do_Read(f.handle, f.buffer, f.bufSize);
-  f.bufPos = 0;
+void RefillChannel(TextChannel& f) {
+  f.filled = ReadHandle(f.handle, f.buffer, f.capacity);
+  f.position = 0;
 }
 
 }  // namespace randtable

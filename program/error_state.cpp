@@ -3,32 +3,32 @@
 namespace randtable {
 namespace {
 
-RunTimeError lastError{};
-bool walkRunning = false;
-bool exitBegun = false;
+RunTimeError Recorded{};
+bool WalkRunning = false;
+bool ExitStarted = false;
 
 }  // namespace
 
 void RecordRunTimeError(std::int32_t number, CodeAddress address, const FrameRecord* frame) {
-  lastError = RunTimeError{static_cast<std::uint16_t>(number), address, frame};
+  Recorded = RunTimeError{static_cast<std::uint16_t>(number), address, frame};
 }
 
-RunTimeError LastRunTimeError() { return lastError; }
+RunTimeError LastRunTimeError() { return Recorded; }
 
-bool RunTimeErrorPending() { return lastError.address != 0; }
+bool RunTimeErrorPending() { return Recorded.address != 0; }
 
-bool StackWalkRunning() { return walkRunning; }
+bool StackWalkRunning() { return WalkRunning; }
 
-void SetStackWalkRunning(bool running) { walkRunning = running; }
+void SetStackWalkRunning(bool running) { WalkRunning = running; }
 
-bool ExitBegun() { return exitBegun; }
+bool ExitBegun() { return ExitStarted; }
 
-void MarkExitBegun() { exitBegun = true; }
+void MarkExitBegun() { ExitStarted = true; }
 
 void ResetErrorState() {
-  lastError = RunTimeError{};
-  walkRunning = false;
-  exitBegun = false;
+  Recorded = RunTimeError{};
+  WalkRunning = false;
+  ExitStarted = false;
 }
 
 }  // namespace randtable

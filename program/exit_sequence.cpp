@@ -21,13 +21,13 @@ void RunExitSequence() {
   const bool errorPending = RunTimeErrorPending();
   std::uint32_t exitCode = errorPending ? static_cast<std::uint8_t>(LastRunTimeError().number) : 0U;
   WriteRuntimeErrorReport(StdOut);
-  // Once a write-out has failed, InOutRes stops the channels after it.
+  // Once a write-out has failed, IoResult stops the channels after it.
   FlushIfOutput(Output);
   FlushIfOutput(StdOut);
   // Output that never reached its handle is a failure even where nothing else went wrong.
-  if (InOutRes != 0 && !errorPending) exitCode = WriteFailed;
-  platform::SysSetFaultHandler(nullptr);
-  platform::SysExitProcess(exitCode);
+  if (IoResult != 0 && !errorPending) exitCode = WriteFailed;
+  platform::SetFaultHandler(nullptr);
+  platform::EndProcess(exitCode);
 }
 
 }  // namespace randtable

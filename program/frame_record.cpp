@@ -3,13 +3,13 @@
 namespace randtable {
 namespace {
 
-const FrameRecord* currentFrame = nullptr;
+const FrameRecord* Current = nullptr;
 
 }  // namespace
 
-const FrameRecord* CurrentFrameRecord() { return currentFrame; }
+const FrameRecord* CurrentFrameRecord() { return Current; }
 
-void EnterFrameRecord(const FrameRecord* record) { currentFrame = record; }
+void EnterFrameRecord(const FrameRecord* record) { Current = record; }
 
 // The stack walk reads records wherever their links lead; a bad link faults into the walk's
 // guard, so these reads are left unchecked by the sanitizers.
@@ -25,6 +25,6 @@ __attribute__((no_sanitize("address", "undefined"))) CodeAddress CallerAddress(
   return *reinterpret_cast<const volatile CodeAddress*>(&record->returnAddress);
 }
 
-void ResetFrameRecords() { currentFrame = nullptr; }
+void ResetFrameRecords() { Current = nullptr; }
 
 }  // namespace randtable

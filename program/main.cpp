@@ -5,7 +5,7 @@
 
 int main() {
   using namespace randtable;
-  platform::SysInitProcess();
+  platform::InitProcess();
   InstallFaultHandler();
   // The main routine's record links to none: the chain of frame records ends there.
   EnterFrameRecord(nullptr);

@@ -76,8 +76,8 @@ template <bool Reversed>
 
 // The block's eight output words of the generator: straight from the current block of output
 // words while it holds eight, else one draw at a time, which twists where a draw would. `next`
-// stands for mti, which it is written back to before a draw. (The seed does not change while
-// the blocks run: a changed seed is found before the first block.)
+// stands for OutputIndex, which it is written back to before a draw. (The seed does not change
+// while the blocks run: a changed seed is found before the first block.)
 [[gnu::always_inline]] inline Lanes NextWords(std::int32_t& next) {
   Lanes words;
   if (next <= MTStateSize - Block) [[likely]] {
@@ -86,7 +86,7 @@ template <bool Reversed>
   } else {
     SetNextWordIndex(next);
     std::uint32_t drawn[Block];
-    for (std::uint32_t& word : drawn) word = genrand_MT19937();
+    for (std::uint32_t& word : drawn) word = NextMT19937Word();
     std::memcpy(&words, drawn, sizeof words);
     next = NextWordIndex();
   }
@@ -136,7 +136,7 @@ template <bool Reversed>
 // after them, as the statement path leaves it, and the run stops at that number.
 BlockRun FailedInBlock(TextChannel& f, const BlockFields& fields, std::ptrdiff_t start,
                        std::int32_t position) {
-  const std::ptrdiff_t size = f.bufSize;
+  const std::ptrdiff_t size = f.capacity;
   std::ptrdiff_t end = start;
   std::int32_t k = 0;
   for (; k < Block - 1; ++k) {
@@ -148,7 +148,7 @@ BlockRun FailedInBlock(TextChannel& f, const BlockFields& fields, std::ptrdiff_t
   // The number's own write-out failed: its line end was never written.
   const bool numberFilled = end - lineEndLength > size;
   if (numberFilled) end -= lineEndLength;
-  f.bufPos = static_cast<std::int32_t>(end - size);
+  f.position = static_cast<std::int32_t>(end - size);
   return BlockRun{position + k + 1,
                   numberFilled ? FailedStatement::Number : FailedStatement::LineEnd};
 }
@@ -169,8 +169,8 @@ template <bool Reversed>
     columns[k] = static_cast<std::uint32_t>(k) % s.perLine + 1U;
   }
   std::uint8_t* const buffer = f.buffer;
-  const std::ptrdiff_t size = f.bufSize;
-  std::ptrdiff_t at = f.bufPos;
+  const std::ptrdiff_t size = f.capacity;
+  std::ptrdiff_t at = f.position;
   const std::int32_t count = layout.count;
   std::int32_t position = 0;
   // A changed seed (or none yet) takes the first words through the draw, which seeds.
@@ -189,15 +189,15 @@ template <bool Reversed>
     }
     position += Block;
     if (at <= size) continue;
-    f.bufPos = static_cast<std::int32_t>(at);
+    f.position = static_cast<std::int32_t>(at);
     WriteOutFullBuffer(f);
-    at = f.bufPos;
-    if (InOutRes != 0) [[unlikely]] {
+    at = f.position;
+    if (IoResult != 0) [[unlikely]] {
       SetNextWordIndex(next);
       return FailedInBlock(f, fields, start, position - Block);
     }
   }
-  f.bufPos = static_cast<std::int32_t>(at);
+  f.position = static_cast<std::int32_t>(at);
   SetNextWordIndex(next);
   return BlockRun{position, FailedStatement::None};
 }
@@ -218,8 +218,8 @@ BlockRun RunWide(TextChannel& f, const TableLayout& layout) { return RunPortable
 }  // namespace
 
 bool BlocksMayWrite(const TextChannel& f, std::int32_t perLine) {
-  return f.flushFunc == nullptr && InOutRes == 0 && f.mode == ModeOutput && perLine != 0 &&
-         f.lineEnd.length <= FieldWordSize - TableFieldLongest && f.bufSize == TextBufferSize;
+  return f.statementFlush == nullptr && IoResult == 0 && f.mode == ModeOutput && perLine != 0 &&
+         f.lineEnd.length <= FieldWordSize - TableFieldLongest && f.capacity == TextBufferSize;
 }
 
 BlockRun WriteNumberBlocks(TextChannel& f, const TableLayout& layout, bool wide) {

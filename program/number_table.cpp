@@ -22,7 +22,7 @@ constexpr std::int32_t FieldWidth = 4;
   label:
 
 void NumberTable(const Answers& answers) {
-  NumberTableThrough(platform::SysHasWideVectors() ? TablePath::WideBlocks : TablePath::Blocks,
+  NumberTableThrough(platform::HasWideVectors() ? TablePath::WideBlocks : TablePath::Blocks,
                      answers);
 }
 

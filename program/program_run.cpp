@@ -9,9 +9,9 @@
 
 namespace randtable {
 
-void InitializeUnits() {
-  SysInitStdIO();
-  ResetInOutRes();
+void InitializeConsole() {
+  BindStdChannels();
+  ResetIoResult();
 }
 
 __attribute__((noinline)) void ProgramRun() {
@@ -20,7 +20,7 @@ __attribute__((noinline)) void ProgramRun() {
   const FrameRecord frame{CurrentFrameRecord(),
                           reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
   EnterFrameRecord(&frame);
-  InitializeUnits();
+  InitializeConsole();
   const Answers answers = Dialogue();
   NumberTable(answers);
   RunExitSequence();

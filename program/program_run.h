@@ -4,7 +4,7 @@
 namespace randtable {
 
 // Binds the standard channels and clears the I/O result.
-void InitializeUnits();
+void InitializeConsole();
 
 // The main routine. It ends the process through the exit sequence and never returns, but it is
 // not declared [[noreturn]]: its frame record holds the return address of its call in the entry

@@ -9,7 +9,7 @@
 namespace randtable {
 
 void ResetProgramState() {
-  ResetInOutRes();
+  ResetIoResult();
   ResetStdChannels();
   ResetGenerator();
   ResetFrameRecords();

@@ -32,18 +32,18 @@ std::int32_t FaultErrorNumber(platform::FaultKind kind) {
   return InvalidOperationError;
 }
 
-void InstallFaultHandler() { platform::SysSetFaultHandler(OnProcessorFault); }
+void InstallFaultHandler() { platform::SetFaultHandler(OnProcessorFault); }
 
 __attribute__((noinline)) void IOCheck() {
-  if (InOutRes == 0) return;
-  const std::int32_t errorNumber = TakeInOutRes();
+  if (IoResult == 0) return;
+  const std::int32_t errorNumber = TakeIoResult();
   // The error's point is where this check returns to, in the caller.
   RaiseRunTimeError(errorNumber, reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
 }
 
 void RaiseRunTimeError(std::int32_t errorNumber, CodeAddress address) {
   RecordRunTimeError(errorNumber, address, CurrentFrameRecord());
-  if (StackWalkRunning()) platform::SysLeaveGuarded();
+  if (StackWalkRunning()) platform::LeaveGuarded();
   RunExitSequence();
 }
 

@@ -23,7 +23,7 @@ std::int32_t FaultErrorNumber(platform::FaultKind kind);
 // happened. The exit sequence withdraws it.
 void InstallFaultHandler();
 
-// After every console operation: raises the run-time error InOutRes holds, if any.
+// After every console operation: raises the run-time error IoResult holds, if any.
 void IOCheck();
 
 // Raises run-time error `errorNumber` at `address` in the routine whose frame record is current:
@@ -49,8 +49,8 @@ void DivisionByZero();
     }                                     \
   } while (false)
 
-// The I/O check after a console operation; only a non-zero InOutRes calls IOCheck.
-#define IO_CHECK() RANDTABLE_RAISE_IF(::randtable::InOutRes != 0, ::randtable::IOCheck)
+// The I/O check after a console operation; only a non-zero IoResult calls IOCheck.
+#define IO_CHECK() RANDTABLE_RAISE_IF(::randtable::IoResult != 0, ::randtable::IOCheck)
 
 // The 32-bit signed remainder of `dividend` by `divisor`, tested first: a divisor of 0, for which
 // C++ defines no result, raises DivisionByZeroError at this line.

@@ -18,7 +18,7 @@ class FakeConsoleTest : public ::testing::Test {
 
   // The test's channel, bound to the handle as the start-up binds a standard channel.
   TextChannel& BindChannel(std::int32_t mode, Handle handle) {
-    OpenStdIO(channel, mode, handle);
+    OpenChannel(channel, mode, handle);
     return channel;
   }
 

@@ -16,7 +16,7 @@ std::uint32_t RunWholeProgram(const WholeRun& run) {
   At(1).failingWrite = run.failingWrite;
   SetTickCount(run.ticks);
   ResetProgramState();
-  platform::SysInitProcess();
+  platform::InitProcess();
   InstallFaultHandler();
   return RunUntilExit(ProgramRun);
 }

@@ -24,15 +24,15 @@ constexpr Handle Out = 1;
 
 std::string Text(const TextView& text) { return {text.bytes, text.length}; }
 
-TEST(HexStrTest, EightUpperCaseDigitsWithLeadingZeros) {
-  EXPECT_EQ(Text(HexStr(0)), "00000000");
-  EXPECT_EQ(Text(HexStr(0x1ECD)), "00001ECD");
-  EXPECT_EQ(Text(HexStr(0xDEADBEEF)), "DEADBEEF");
-  EXPECT_EQ(Text(HexStr(0xFFFFFFFF)), "FFFFFFFF");
+TEST(HexDigitsTest, EightUpperCaseDigitsWithLeadingZeros) {
+  EXPECT_EQ(Text(HexDigits(0)), "00000000");
+  EXPECT_EQ(Text(HexDigits(0x1ECD)), "00001ECD");
+  EXPECT_EQ(Text(HexDigits(0xDEADBEEF)), "DEADBEEF");
+  EXPECT_EQ(Text(HexDigits(0xFFFFFFFF)), "FFFFFFFF");
 }
 
-TEST(SysBackTraceStrTest, TwoBlanksDollarAndTheImageOffset) {
-  EXPECT_EQ(Text(SysBackTraceStr(platform::SysImageBase() + 0xABC)), "  $00000ABC");
+TEST(BackTraceLineTest, TwoBlanksDollarAndTheImageOffset) {
+  EXPECT_EQ(Text(BackTraceLineOf(platform::ImageBase() + 0xABC)), "  $00000ABC");
 }
 
 class ReportTest : public FakeConsoleTest {
@@ -61,7 +61,7 @@ class ReportTest : public FakeConsoleTest {
     }
     return records;
   }
-  static CodeAddress Code(std::uintptr_t offset) { return platform::SysImageBase() + offset; }
+  static CodeAddress Code(std::uintptr_t offset) { return platform::ImageBase() + offset; }
 
   std::vector<FrameRecord> records;
   FrameRecord mainRecord{nullptr, Code(0x1165)};
@@ -85,7 +85,7 @@ class WalkLimitTest : public ReportTest, public ::testing::WithParamInterface<Wa
 
 TEST_P(WalkLimitTest, WalkIsLimitedTo9LinesOnADeviceAnd257Elsewhere) {
   Chain(300);
-  dump_stack(Bind(GetParam().device), records.data());
+  WriteBackTrace(Bind(GetParam().device), records.data());
   const std::string walked = Written();
   EXPECT_EQ(CountLines(walked), GetParam().lines);
   EXPECT_EQ(walked.substr(0, 26), "  $00000100\r\n  $00000101\r\n");
@@ -110,7 +110,7 @@ class WalkEndTest : public ReportTest, public ::testing::WithParamInterface<Walk
 
 TEST_P(WalkEndTest, WalkEndsWhereTheChainEnds) {
   GetParam().change(Chain(5));
-  dump_stack(Bind(false), records.data());
+  WriteBackTrace(Bind(false), records.data());
   EXPECT_EQ(Written(), GetParam().written);
 }
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     ByName());
 
 TEST_F(ReportTest, WalkFromNoRecordWritesNothing) {
-  dump_stack(Bind(false), nullptr);
+  WriteBackTrace(Bind(false), nullptr);
   EXPECT_EQ(Written(), "");
 }
 
@@ -140,37 +140,37 @@ class FaultingWalkTest : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    mapped_ = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapped_, MAP_FAILED);
-    auto* bytes = static_cast<unsigned char*>(mapped_);
-    first_ = reinterpret_cast<FrameRecord*>(bytes + page_ - 2 * sizeof(FrameRecord));
-    const auto* unreadable = reinterpret_cast<const FrameRecord*>(bytes + page_ + 64);
-    first_[0] = FrameRecord{&first_[1], Code(0x10)};
-    first_[1] = FrameRecord{unreadable, Code(0x20)};
-    ASSERT_EQ(mprotect(bytes + page_, page_, PROT_NONE), 0);
+    page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* bytes = static_cast<unsigned char*>(mapped);
+    first = reinterpret_cast<FrameRecord*>(bytes + page - 2 * sizeof(FrameRecord));
+    const auto* unreadable = reinterpret_cast<const FrameRecord*>(bytes + page + 64);
+    first[0] = FrameRecord{&first[1], Code(0x10)};
+    first[1] = FrameRecord{unreadable, Code(0x20)};
+    ASSERT_EQ(mprotect(bytes + page, page, PROT_NONE), 0);
   }
   void TearDown() override {
-    if (mapped_ != MAP_FAILED) munmap(mapped_, 2 * page_);
+    if (mapped != MAP_FAILED) munmap(mapped, 2 * page);
     ReportTest::TearDown();
   }
 
-  std::size_t page_ = 0;
-  void* mapped_ = MAP_FAILED;
-  FrameRecord* first_ = nullptr;
+  std::size_t page = 0;
+  void* mapped = MAP_FAILED;
+  FrameRecord* first = nullptr;
 };
 
 TEST_F(FaultingWalkTest, FaultDuringTheWalkEndsItQuietly) {
   InstallFaultHandler();
-  dump_stack(Bind(false), first_);
-  platform::SysSetFaultHandler(nullptr);
+  WriteBackTrace(Bind(false), first);
+  platform::SetFaultHandler(nullptr);
   EXPECT_EQ(Written(), "  $00000010\r\n  $00000020\r\n");
   EXPECT_FALSE(StackWalkRunning());
   EXPECT_EQ(LastRunTimeError().number, 216) << "the fault is recorded";
 }
 
 TEST_F(FaultingWalkTest, WithoutARegisteredHandlerTheGuardEndsTheWalkJustTheSame) {
-  dump_stack(Bind(false), first_);
+  WriteBackTrace(Bind(false), first);
   EXPECT_EQ(Written(), "  $00000010\r\n  $00000020\r\n");
   EXPECT_FALSE(StackWalkRunning());
 }
@@ -195,7 +195,7 @@ TEST_F(ReportTest, FailedWriteSilencesTheRestOfTheReport) {
   PendingError(106, 0x10);
   WriteRuntimeErrorReport(channel);
   EXPECT_EQ(fake::At(Out).writes.size(), 1U);
-  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(IoResult, 101);
 }
 
 TEST_F(ReportTest, NoErrorNoReport) {
@@ -220,8 +220,8 @@ TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
     EXPECT_EXIT(
         {
           fake::Reset();
-          SysInitStdIO();
-          RaiseRunTimeError(number, platform::SysImageBase() + 0x10);
+          BindStdChannels();
+          RaiseRunTimeError(number, platform::ImageBase() + 0x10);
         },
         ::testing::ExitedWithCode(exitCode), "")
         << "error " << number;
@@ -236,8 +236,8 @@ TEST(RunTimeErrorDeathTest, SignalSentInsideTheGuardEndsTheProcessByIt) {
     EXPECT_EXIT(
         {
           InstallFaultHandler();
-          platform::SysRunGuarded([](void* sent) { kill(getpid(), *static_cast<int*>(sent)); },
-                                  &signal);
+          platform::RunGuarded([](void* sent) { kill(getpid(), *static_cast<int*>(sent)); },
+                               &signal);
         },
         ::testing::KilledBySignal(signal), "")
         << "signal " << signal;
@@ -259,7 +259,7 @@ TEST(RunTimeErrorDeathTest, ProcessorDivisionFaultIsRunTimeError200) {
   EXPECT_EXIT(
       {
         fake::Reset();
-        SysInitStdIO();
+        BindStdChannels();
         InstallFaultHandler();
         DivideByZeroInTheProcessor(7);
       },
@@ -273,10 +273,10 @@ TEST(RunTimeErrorDeathTest, FaultInsideTheExitSequenceEndsTheProcessAsTheSystemW
   EXPECT_EXIT(
       {
         fake::Reset();
-        SysInitStdIO();
+        BindStdChannels();
         fake::At(Out).duringWrite = [] { DivideByZeroInTheProcessor(7); };
         InstallFaultHandler();
-        RaiseRunTimeError(106, platform::SysImageBase() + 0x10);
+        RaiseRunTimeError(106, platform::ImageBase() + 0x10);
       },
       ::testing::KilledBySignal(SIGFPE), "");
 }

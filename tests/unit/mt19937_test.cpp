@@ -11,13 +11,13 @@
 namespace randtable {
 namespace {
 
-// The state as the program has it at load: not seeded, RandSeed 0.
+// The state as the program has it at load: not seeded, SeedWord 0.
 void Unload() { ResetGenerator(); }
 
 std::vector<std::uint32_t> Draw(int count) {
   std::vector<std::uint32_t> words;
   words.reserve(static_cast<std::size_t>(count));
-  for (int k = 0; k < count; ++k) words.push_back(genrand_MT19937());
+  for (int k = 0; k < count; ++k) words.push_back(NextMT19937Word());
   return words;
 }
 
@@ -41,9 +41,9 @@ TEST(MT19937Test, OutputWordsAreThoseOfTheStandardGenerator) {
 TEST(MT19937Test, AfterSeedingRandSeedHoldsTheComplement) {
   Unload();
   StoreSeed(1000);
-  genrand_MT19937();
-  EXPECT_EQ(RandSeed, ~1000U);
-  EXPECT_EQ(OldRandSeed, ~1000U);
+  NextMT19937Word();
+  EXPECT_EQ(SeedWord, ~1000U);
+  EXPECT_EQ(SeededWord, ~1000U);
 }
 
 TEST(MT19937Test, FirstDrawWithoutSeedSeedsFromZero) {
@@ -57,7 +57,7 @@ TEST(MT19937Test, StoringTheSameSeedAgainRestartsTheSequence) {
   const std::vector<std::uint32_t> first = Draw(10);
   StoreSeed(42);
   EXPECT_EQ(Draw(10), first);
-  // Storing what RandSeed already holds changes nothing: the sequence goes on.
+  // Storing what SeedWord already holds changes nothing: the sequence goes on.
   StoreSeed(~42U);
   const std::vector<std::uint32_t> reference = Reference(42, 15);
   EXPECT_EQ(Draw(5), std::vector<std::uint32_t>(reference.begin() + 10, reference.end()));
@@ -108,7 +108,7 @@ TEST(RandomTest, EveryCallConsumesOneWord) {
   for (std::size_t k = 0; k < std::size(ranges); ++k) {
     EXPECT_EQ(Random(ranges[k]), ScaledWord(words[k], ranges[k])) << "n " << ranges[k];
   }
-  EXPECT_EQ(genrand_MT19937(), words[5]);
+  EXPECT_EQ(NextMT19937Word(), words[5]);
 }
 
 TEST(RandomTest, StaysInItsRangeForASeededSequence) {

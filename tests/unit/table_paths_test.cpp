@@ -45,15 +45,15 @@ struct Outcome {
 };
 
 // The run's path and answers, for the body that the stand-in process end jumps back from.
-TablePath runPath = TablePath::Statements;
-Layout runLayout{};
+TablePath RunPath = TablePath::Statements;
+Layout RunLayout{};
 
 // The table as the main routine runs it, with the answers given: binding, table, exit sequence.
 void TableRun() {
   const FrameRecord frame{nullptr, 0x1234};
   EnterFrameRecord(&frame);
-  InitializeUnits();
-  NumberTableThrough(runPath, runLayout);
+  InitializeConsole();
+  NumberTableThrough(RunPath, RunLayout);
   RunExitSequence();
 }
 
@@ -63,8 +63,8 @@ Outcome RunTable(const Setting& setting, TablePath path) {
   fake::At(1).failingWrite = setting.failingWrite;
   fake::SetTickCount(setting.ticks);
   ResetProgramState();
-  runPath = path;
-  runLayout = setting.layout;
+  RunPath = path;
+  RunLayout = setting.layout;
   Outcome outcome;
   outcome.exitCode = fake::RunUntilExit(TableRun);
   outcome.writes = fake::At(1).writes;
@@ -73,7 +73,7 @@ Outcome RunTable(const Setting& setting, TablePath path) {
 
 // The block builds that this processor runs.
 std::vector<TablePath> BlockPaths() {
-  if (platform::SysHasWideVectors()) return {TablePath::Blocks, TablePath::WideBlocks};
+  if (platform::HasWideVectors()) return {TablePath::Blocks, TablePath::WideBlocks};
   return {TablePath::Blocks};
 }
 

@@ -33,7 +33,7 @@ TEST_F(WineExitAndWrite, HandleThatTakesPartOfEachWriteGetsEveryByteOnceInOrder)
   std::string sent;
   for (int k = 0; k < 1000; ++k) sent += static_cast<char>('a' + k % 26);
   EXPECT_EQ(run.output, sent);
-  EXPECT_EQ(run.exitCode, 0) << "SysWrite must report every byte written";
+  EXPECT_EQ(run.exitCode, 0) << "WriteTo must report every byte written";
 }
 
 TEST_F(WineExitAndWrite, HandleThatTakesNothingEndsTheWriteWithTheBytesBefore) {

@@ -38,7 +38,7 @@ __attribute__((noinline)) void Divide() {
   const FrameRecord frame{CurrentFrameRecord(),
                           reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
   EnterFrameRecord(&frame);
-  InitializeUnits();
+  InitializeConsole();
   quotient = dividend / divisor;
   RunExitSequence();
 }
@@ -53,8 +53,8 @@ __attribute__((noinline)) void Walk() {
     ExitProcess(2);
   }
   EnterFrameRecord(&frame);
-  InitializeUnits();
-  SetInOutRes(103);
+  InitializeConsole();
+  SetIoResult(103);
   IO_CHECK();
   RunExitSequence();
 }
@@ -64,8 +64,8 @@ __attribute__((noinline)) void Error300() {
   const FrameRecord frame{CurrentFrameRecord(),
                           reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
   EnterFrameRecord(&frame);
-  InitializeUnits();
-  SetInOutRes(300);
+  InitializeConsole();
+  SetIoResult(300);
   IO_CHECK();
   RunExitSequence();
 }
@@ -101,7 +101,7 @@ int RunPartialWrite();
 int RunWriteThatTakesNothing();
 
 int main(int argc, char** argv) {
-  platform::SysInitProcess();
+  platform::InitProcess();
   InstallFaultHandler();
   EnterFrameRecord(nullptr);
   if (argc == 2 && std::strcmp(argv[1], "divide") == 0) Divide();
