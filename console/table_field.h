@@ -4,7 +4,6 @@
 // table's statement path and its block path write the same bytes by construction.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -32,6 +31,14 @@ struct TableFieldText {
 
 namespace table_field_detail {
 
+// The bits of a value as another type of the same size. The builtin and not std::bit_cast: an
+// unoptimised build calls the library's template, which is built without the wide vectors, and
+// would pass it the 256-bit vectors of the build for them (a different calling convention).
+template <class To, class From>
+[[gnu::always_inline]] inline To BitsAs(const From& from) {
+  return __builtin_bit_cast(To, from);
+}
+
 // All ones where x < limit, else 0; x and limit below 2^31. A vector compares as signed lanes,
 // which every vector unit has.
 template <class Lanes>
@@ -40,7 +47,7 @@ template <class Lanes>
     return 0U - static_cast<std::uint32_t>(x < limit);
   } else {
     using Signed = decltype(x < x);  // the vector of signed lanes of the same width
-    return std::bit_cast<Lanes>(std::bit_cast<Signed>(x) < std::bit_cast<Signed>(limit));
+    return BitsAs<Lanes>(BitsAs<Signed>(x) < BitsAs<Signed>(limit));
   }
 }
 

@@ -68,7 +68,7 @@ template <bool Reversed>
 [[gnu::always_inline]] inline Lanes Draw(const Lanes& word, const BlockSettings& s) {
   Lanes drawn = HighProduct(word, s.range);
   if constexpr (Reversed) {
-    const Lanes lowNotZero = ~std::bit_cast<Lanes>(word * s.range == 0U);
+    const Lanes lowNotZero = ~table_field_detail::BitsAs<Lanes>(word * s.range == 0U);
     drawn = lowNotZero - drawn;
   }
   return drawn + s.first;
@@ -99,13 +99,15 @@ template <bool Reversed>
 [[gnu::always_inline]] inline void FormatBlock(const BlockSettings& s, std::int32_t& next,
                                                Lanes& columns, BlockFields& out) {
   const Lanes values = Draw<Reversed>(NextWords(next), s);
-  const auto lineEnds = std::bit_cast<Lanes>(columns == s.perLine);
+  const auto lineEnds = table_field_detail::BitsAs<Lanes>(columns == s.perLine);
   const TableFieldText<Lanes> text =
       TableFieldOf(values, lineEnds & s.lineEnd, lineEnds & s.lineLength);
   columns += s.lineStep;
   // Columns stay below 2^31, so that they compare as signed lanes, which every vector unit has.
   const auto perLine = static_cast<std::int32_t>(s.perLine);
-  columns -= std::bit_cast<Lanes>(std::bit_cast<SignedLanes>(columns) > perLine) & s.perLine;
+  columns -= table_field_detail::BitsAs<Lanes>(table_field_detail::BitsAs<SignedLanes>(columns) >
+                                               perLine) &
+             s.perLine;
   // Each lane's low and high word side by side, so that each pair reads back as its FieldWord.
   Lanes firstHalf;
   Lanes secondHalf;
