@@ -10,10 +10,6 @@ constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t LF = 10;
 constexpr std::int32_t TokenCapacity = 255;
 
-// The one mode value besides ModeOutput that counts as "open for output" when reading; no
-// channel of this program is ever in it.
-constexpr std::int32_t ModeAppendOutput = 0xD7B4;
-
 bool UsedUp(const TextChannel& f) { return f.position >= f.filled; }
 
 std::uint8_t Current(const TextChannel& f) { return f.buffer[f.position]; }
@@ -47,7 +43,6 @@ bool CheckRead(TextChannel& f) {
       if (UsedUp(f)) Refill(f);
       return true;
     case ModeOutput:
-    case ModeAppendOutput:
       SetIoResult(NotOpenForInput);
       return false;
     default:

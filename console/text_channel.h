@@ -8,7 +8,6 @@
 
 namespace randtable {
 
-inline constexpr std::int32_t ModeClosed = 0xD7B0;
 inline constexpr std::int32_t ModeInput = 0xD7B1;
 inline constexpr std::int32_t ModeOutput = 0xD7B2;
 

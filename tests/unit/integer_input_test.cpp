@@ -248,8 +248,7 @@ TEST_P(WrongInputModeTest, WrongModeSets104Or103) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, WrongInputModeTest,
                          ::testing::Combine(::testing::Values(ModeCase{ModeOutput, 104},
-                                                              ModeCase{0xD7B4, 104},
-                                                              ModeCase{ModeClosed, 103}),
+                                                              ModeCase{0, 103}),
                                             ::testing::Bool()),
                          [](const ::testing::TestParamInfo<WrongInputModeTest::ParamType>& info) {
                            return ModeName(std::get<0>(info.param).mode) +

@@ -218,8 +218,7 @@ std::string OperationName(Operation operation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, WrongOutputModeTest,
-    ::testing::Combine(::testing::Values(ModeCase{ModeInput, 105}, ModeCase{ModeClosed, 103},
-                                         ModeCase{0, 103}),
+    ::testing::Combine(::testing::Values(ModeCase{ModeInput, 105}, ModeCase{0, 103}),
                        ::testing::Values(Operation::Text, Operation::Integer, Operation::LineEnd,
                                          Operation::Flush)),
     [](const ::testing::TestParamInfo<WrongOutputModeTest::ParamType>& info) {
