@@ -5,16 +5,16 @@
 namespace randtable::bench {
 namespace {
 
-SinkCounts counts;
-bool handlesAreDevices = false;
+SinkCounts Counts;
+bool HandlesAreDevices = false;
 
 }  // namespace
 
-const SinkCounts& Sink() { return counts; }
+const SinkCounts& Sink() { return Counts; }
 
 void ResetSink(bool device) {
-  counts = SinkCounts{};
-  handlesAreDevices = device;
+  Counts = SinkCounts{};
+  HandlesAreDevices = device;
 }
 
 }  // namespace randtable::bench
@@ -22,25 +22,23 @@ void ResetSink(bool device) {
 namespace randtable::platform {
 
 // Handles 0, 1 and 2, as on Linux.
-Handle SysStdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
+Handle StdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
 
-bool SysIsCharDevice(Handle /*handle*/) { return bench::handlesAreDevices; }
+bool IsCharDevice(Handle /*handle*/) { return bench::HandlesAreDevices; }
 
-bool SysRead(Handle /*handle*/, void* /*buffer*/, std::int32_t /*capacity*/, std::int32_t& count) {
+bool ReadFrom(Handle /*handle*/, void* /*buffer*/, std::int32_t /*capacity*/, std::int32_t& count) {
   count = 0;
   return true;
 }
 
-std::int32_t SysWrite(Handle /*handle*/, const void* /*bytes*/, std::int32_t count) {
-  bench::SinkCounts& c = bench::counts;
+std::int32_t WriteTo(Handle /*handle*/, const void* /*bytes*/, std::int32_t count) {
+  bench::SinkCounts& c = bench::Counts;
   ++c.writes;
   c.bytes += count;
   if (count > c.largestWrite) c.largestWrite = count;
   return count;
 }
 
-void SysClose(Handle /*handle*/) {}
-
-std::uint32_t SysLastError() { return 0; }
+std::uint32_t LastError() { return 0; }
 
 }  // namespace randtable::platform

@@ -10,19 +10,19 @@ namespace {
 
 // Seeds once so that the timed loop sees only the steady state: a twist every 624th word.
 void SeedOnce() {
-  RandSeed = 5489U;
-  genrand_MT19937();
+  StoreSeed(5489U);
+  NextMT19937Word();
 }
 
-void BM_genrand_MT19937(benchmark::State& state) {
+void GeneratorWord(benchmark::State& state) {
   SeedOnce();
-  for (auto _ : state) benchmark::DoNotOptimize(genrand_MT19937());
+  for (auto _ : state) benchmark::DoNotOptimize(NextMT19937Word());
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_genrand_MT19937);
+BENCHMARK(GeneratorWord);
 
 // The table's n runs from 1 to 65536; a negative n takes the extra step of the sign test.
-void BM_Random(benchmark::State& state) {
+void BoundedDraw(benchmark::State& state) {
   SeedOnce();
   auto n = static_cast<std::int32_t>(state.range(0));
   for (auto _ : state) {
@@ -31,18 +31,18 @@ void BM_Random(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Random)->Arg(1)->Arg(10)->Arg(65536)->Arg(-5);
+BENCHMARK(BoundedDraw)->Arg(1)->Arg(10)->Arg(65536)->Arg(-5);
 
 // A changed seed costs the 623 seeding steps and a twist before the first word: once per run.
-void BM_FirstDrawAfterNewSeed(benchmark::State& state) {
+void FirstDrawAfterNewSeed(benchmark::State& state) {
   std::uint32_t seed = 1;
   for (auto _ : state) {
-    RandSeed = seed++;
-    benchmark::DoNotOptimize(genrand_MT19937());
+    StoreSeed(seed++);
+    benchmark::DoNotOptimize(NextMT19937Word());
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FirstDrawAfterNewSeed);
+BENCHMARK(FirstDrawAfterNewSeed);
 
 }  // namespace
 }  // namespace randtable

@@ -22,27 +22,24 @@ constexpr std::int16_t TableSize = 32767;
 // build for wide vectors, where the processor has them); range(1): 0 when Output is a file
 // (256-byte write-outs), 1 when it is a character device (a write-out at the end of every
 // statement, where every path takes the statements).
-void BM_NumberTable(benchmark::State& state) {
+void WholeTable(benchmark::State& state) {
   const auto path = static_cast<TablePath>(state.range(0));
   const bool device = state.range(1) != 0;
-  if (path == TablePath::WideBlocks && !platform::SysHasWideVectors()) {
+  if (path == TablePath::WideBlocks && !platform::HasWideVectors()) {
     state.SkipWithError("the processor has no wide vectors");
     return;
   }
   bench::ResetSink(device);
-  total = TableSize;
-  line = 16;
-  lower = -32768;
-  upper = 32767;
+  const Answers answers{TableSize, 16, -32768, 32767};
   std::int64_t tables = 0;
   for (auto _ : state) {
-    InOutRes = 0;
-    OpenStdIO(Output, ModeOutput, 1);
-    NumberTableThrough(path);
+    ResetIoResult();
+    OpenChannel(Output, ModeOutput, 1);
+    NumberTableThrough(path, answers);
     Flush(Output);
     ++tables;
   }
-  if (InOutRes != 0) state.SkipWithError("the table failed");
+  if (IoResult != 0) state.SkipWithError("the table failed");
   const bench::SinkCounts& sink = bench::Sink();
   state.SetItemsProcessed(tables * TableSize);
   state.SetBytesProcessed(sink.bytes);
@@ -54,7 +51,7 @@ void BM_NumberTable(benchmark::State& state) {
   state.counters["time_per_number"] = benchmark::Counter(
       TableSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_NumberTable)
+BENCHMARK(WholeTable)
     ->ArgNames({"path", "device"})
     ->Args({0, 0})
     ->Args({1, 0})

@@ -10,47 +10,43 @@ constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t LF = 10;
 constexpr std::int32_t TokenCapacity = 255;
 
-// The one mode value besides ModeOutput that counts as "open for output" when reading; no
-// channel of this program is ever in it.
-constexpr std::int32_t ModeAppendOutput = 0xD7B4;
+bool UsedUp(const TextChannel& f) { return f.position >= f.filled; }
 
-bool UsedUp(const TextChannel& f) { return f.bufPos >= f.bufEnd; }
+std::uint8_t Current(const TextChannel& f) { return f.buffer[f.position]; }
 
-std::uint8_t Current(const TextChannel& f) { return f.buffer[f.bufPos]; }
-
-bool AtCtrlZ(const TextChannel& f) { return CtrlZMarksEOF && Current(f) == CtrlZ; }
+// Byte 26 (Ctrl-Z) at the read position stands for end of input and is never taken.
+bool AtCtrlZ(const TextChannel& f) { return Current(f) == CtrlZ; }
 
 // No input at the read position: the buffer is used up or a Ctrl-Z stands there.
 bool AtEnd(const TextChannel& f) { return UsedUp(f) || AtCtrlZ(f); }
 
-bool IsBlank(std::uint8_t byte) { return byte <= ' ' && !(CtrlZMarksEOF && byte == CtrlZ); }
+bool IsBlank(std::uint8_t byte) { return byte <= ' ' && byte != CtrlZ; }
 
-void Refill(TextChannel& f) { f.inOutFunc(f); }
+void Refill(TextChannel& f) { f.transfer(f); }
 
 // Takes the byte at the read position, refilling at once when that used the buffer up.
 void Take(TextChannel& f) {
-  ++f.bufPos;
+  ++f.position;
   if (UsedUp(f)) Refill(f);
 }
 
 void EndOfInput(TextChannel& f) {
-  if (f.flushFunc != nullptr) f.flushFunc(f);
+  if (f.statementFlush != nullptr) f.statementFlush(f);
 }
 
 }  // namespace
 
 bool CheckRead(TextChannel& f) {
-  if (InOutRes != 0) return false;
+  if (IoResult != 0) return false;
   switch (f.mode) {
     case ModeInput:
       if (UsedUp(f)) Refill(f);
       return true;
     case ModeOutput:
-    case ModeAppendOutput:
-      InOutRes = NotOpenForInput;
+      SetIoResult(NotOpenForInput);
       return false;
     default:
-      InOutRes = NotOpen;
+      SetIoResult(NotOpen);
       return false;
   }
 }
@@ -86,8 +82,8 @@ void ReadInteger(TextChannel& f, std::int32_t& destination) {
   if (IgnoreSpaces(f) && !AtEnd(f)) ReadNumeric(f, token, TokenCapacity);
   if (token.length == 0) return;
   std::int32_t code = 0;
-  destination = ValSigned(token, code);
-  if (code != 0) InOutRes = InvalidNumber;
+  destination = SignedValue(token, code);
+  if (code != 0) SetIoResult(InvalidNumber);
 }
 
 void ReadLineEnd(TextChannel& f) {
@@ -99,7 +95,7 @@ void ReadLineEnd(TextChannel& f) {
   for (;;) {
     if (AtCtrlZ(f)) return;
     const std::uint8_t taken = Current(f);
-    ++f.bufPos;
+    ++f.position;
     if (taken == LF) return;
     if (UsedUp(f)) {
       Refill(f);
@@ -110,7 +106,7 @@ void ReadLineEnd(TextChannel& f) {
     }
     if (AtCtrlZ(f)) return;
     if (taken == CR) {
-      if (Current(f) == LF) ++f.bufPos;
+      if (Current(f) == LF) ++f.position;
       return;
     }
   }

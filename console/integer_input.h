@@ -8,10 +8,7 @@
 
 namespace randtable {
 
-// While true, byte 26 (Ctrl-Z) at the read position stands for end of input and is never taken.
-inline constexpr bool CtrlZMarksEOF = true;
-
-// May reading go on: InOutRes is 0 and the channel is open for input. Refills a used-up buffer.
+// May reading go on: IoResult is 0 and the channel is open for input. Refills a used-up buffer.
 bool CheckRead(TextChannel& f);
 
 // Takes one byte into `text` (kept while it holds fewer than `capacity` bytes) and refills as
@@ -24,7 +21,7 @@ bool IgnoreSpaces(TextChannel& f);
 // Collects the bytes of one number, up to a byte of 32 or less, end of input or `capacity` bytes.
 void ReadNumeric(TextChannel& f, NumberToken& token, std::int32_t capacity);
 
-// Reads one integer into `destination`: 0 at end of input or Ctrl-Z, 0 and InOutRes 106 for a
+// Reads one integer into `destination`: 0 at end of input or Ctrl-Z, 0 and IoResult 106 for a
 // malformed or out-of-range number.
 void ReadInteger(TextChannel& f, std::int32_t& destination);
 

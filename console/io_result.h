@@ -17,14 +17,20 @@ inline constexpr std::uint16_t AccessDenied = 5;
 inline constexpr std::uint16_t FirstDeviceError = 150;
 
 // 0 on success, else the code of the first failure; operations that test it do nothing while it
-// is non-zero.
-extern std::uint16_t InOutRes;
+// is non-zero. Read everywhere, written only through the functions below.
+extern std::uint16_t IoResult;
 
-// The system error code of a failed system read or write, held only from the failed call until
-// Errno2InOutRes brings it into InOutRes and clears it: 0 between console operations.
-extern std::uint32_t Errno;
+// Sets the I/O result to `code`.
+void SetIoResult(std::uint16_t code);
 
-// Brings Errno into InOutRes and clears Errno.
-void Errno2InOutRes();
+// The I/O result, which is 0 afterwards.
+std::uint16_t TakeIoResult();
+
+// Sets the I/O result of a failed system read or write from the system's error code: the device
+// errors become 150 and up, the sharing and existence errors AccessDenied, any other code stays.
+void SetSystemErrorResult(std::uint32_t systemError);
+
+// The I/O result as a process starts: 0.
+void ResetIoResult();
 
 }  // namespace randtable

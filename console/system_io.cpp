@@ -4,32 +4,21 @@
 
 namespace randtable {
 
-bool Do_IsDevice(Handle handle) { return platform::SysIsCharDevice(handle); }
+bool IsDevice(Handle handle) { return platform::IsCharDevice(handle); }
 
-std::int32_t Do_Write(Handle handle, const void* bytes, std::int32_t count) {
-  const std::int32_t written = platform::SysWrite(handle, bytes, count);
-  if (written != count) {
-    Errno = platform::SysLastError();
-    Errno2InOutRes();
-  }
+std::int32_t WriteHandle(Handle handle, const void* bytes, std::int32_t count) {
+  const std::int32_t written = platform::WriteTo(handle, bytes, count);
+  if (written != count) SetSystemErrorResult(platform::LastError());
   return written;
 }
 
-std::int32_t Do_Read(Handle handle, void* buffer, std::int32_t capacity) {
+std::int32_t ReadHandle(Handle handle, void* buffer, std::int32_t capacity) {
   std::int32_t count = 0;
-  if (!platform::SysRead(handle, buffer, capacity, count)) {
-    Errno = platform::SysLastError();
-    if (Errno == platform::SystemError::BrokenPipe) {
-      Errno = 0;
-    } else {
-      Errno2InOutRes();
-    }
+  if (!platform::ReadFrom(handle, buffer, capacity, count)) {
+    const std::uint32_t systemError = platform::LastError();
+    if (systemError != platform::system_error::BrokenPipe) SetSystemErrorResult(systemError);
   }
   return count;
-}
-
-void Do_Close(Handle handle) {
-  if (!Do_IsDevice(handle)) platform::SysClose(handle);
 }
 
 }  // namespace randtable

@@ -10,18 +10,15 @@ namespace randtable {
 using platform::Handle;
 
 // True when the handle is a character device.
-bool Do_IsDevice(Handle handle);
+bool IsDevice(Handle handle);
 
 // One system write; returns the count written. A failure brings the system's error code into
-// InOutRes (through Errno, which is 0 again afterwards).
-std::int32_t Do_Write(Handle handle, const void* bytes, std::int32_t count);
+// IoResult.
+std::int32_t WriteHandle(Handle handle, const void* bytes, std::int32_t count);
 
 // One system read of at most `capacity` bytes; returns the count read, 0 at end of input. A
-// failure brings the system's error code into InOutRes as Do_Write does, except a broken pipe,
+// failure brings the system's error code into IoResult as WriteHandle does, except a broken pipe,
 // which reads as end of input.
-std::int32_t Do_Read(Handle handle, void* buffer, std::int32_t capacity);
-
-// Releases a handle that is not a character device.
-void Do_Close(Handle handle);
+std::int32_t ReadHandle(Handle handle, void* buffer, std::int32_t capacity);
 
 }  // namespace randtable

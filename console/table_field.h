@@ -31,6 +31,14 @@ struct TableFieldText {
 
 namespace table_field_detail {
 
+// The bits of a value as another type of the same size. The builtin and not std::bit_cast: an
+// unoptimised build calls the library's template, which is built without the wide vectors, and
+// would pass it the 256-bit vectors of the build for them (a different calling convention).
+template <class To, class From>
+[[gnu::always_inline]] inline To BitsAs(const From& from) {
+  return __builtin_bit_cast(To, from);
+}
+
 // All ones where x < limit, else 0; x and limit below 2^31. A vector compares as signed lanes,
 // which every vector unit has.
 template <class Lanes>
@@ -39,8 +47,7 @@ template <class Lanes>
     return 0U - static_cast<std::uint32_t>(x < limit);
   } else {
     using Signed = decltype(x < x);  // the vector of signed lanes of the same width
-    return __builtin_bit_cast(Lanes,
-                              __builtin_bit_cast(Signed, x) < __builtin_bit_cast(Signed, limit));
+    return BitsAs<Lanes>(BitsAs<Signed>(x) < BitsAs<Signed>(limit));
   }
 }
 
@@ -71,15 +78,15 @@ struct SplatTable {
 };
 
 template <class Lanes>
-constinit SplatTable<Lanes> splatTable{};
+constinit SplatTable<Lanes> SplatTables{};
 
 template <class Lanes, std::uint32_t Constant>
 [[gnu::always_inline]] inline Lanes Splat() {
   if constexpr (std::is_integral_v<Lanes>) {
     return Constant;
   } else {
-    constexpr std::size_t index = SplatIndex(Constant);
-    return splatTable<Lanes>.lanes[index];
+    constexpr std::size_t Index = SplatIndex(Constant);
+    return SplatTables<Lanes>.lanes[Index];
   }
 }
 

@@ -8,69 +8,56 @@
 
 namespace randtable {
 
-inline constexpr std::int32_t ModeClosed = 0xD7B0;
 inline constexpr std::int32_t ModeInput = 0xD7B1;
 inline constexpr std::int32_t ModeOutput = 0xD7B2;
-inline constexpr std::int32_t ModeInOut = 0xD7B3;  // never given to a text channel
 
 inline constexpr std::int32_t TextBufferSize = 256;
-// Room past the 256 bytes of an output buffer: a chunk put in at bufPos may end there, until
+// Room past the 256 bytes of an output buffer: a chunk put in at position may end there, until
 // the full buffer is written out and the overflow moves to the front. Never written out.
 inline constexpr std::int32_t TextBufferSpare = 16;
 // The room past the 256 bytes that the number table's block path needs: a block of eight fields
 // with their line ends (at most 64 bytes) put in from a position up to 256, each as a word of 8.
 inline constexpr std::int32_t TextBufferBlockRoom = 72;
 static_assert(TextBufferBlockRoom >= TextBufferSpare);
-inline constexpr Handle UnusedHandle = 0xFFFFFFFF;
-
-// Line ends are made from this when a channel is bound: 0 LF, 1 CR LF, 2 CR.
-inline constexpr std::int32_t DefaultTextLineBreakStyle = 1;
 
 struct TextChannel;
 
-// Moves a channel's buffer to or from its handle; reports failure only through InOutRes.
-using ChannelFunc = void (*)(TextChannel&);
+// Moves a channel's buffer to or from its handle; reports failure only through IoResult.
+using ChannelTransfer = void (*)(TextChannel&);
 
 struct TextChannel {
   Handle handle;
   std::int32_t mode;
-  std::int32_t bufSize;
-  std::int32_t bufPos;  // output: bytes waiting; input: next byte to hand out
-  std::int32_t bufEnd;  // input: bytes the last refill delivered
-  std::uint8_t buffer[TextBufferSize + TextBufferBlockRoom];  // bufSize (256) of them are in use
-  ChannelFunc inOutFunc;  // FileWriteFunc for output, FileReadFunc for input
-  ChannelFunc flushFunc;  // FileWriteFunc on a character device, else none
-  ChannelFunc closeFunc;
+  std::int32_t capacity;
+  std::int32_t position;  // output: bytes waiting; input: next byte to hand out
+  std::int32_t filled;    // input: bytes the last refill delivered
+  std::uint8_t buffer[TextBufferSize + TextBufferBlockRoom];  // capacity (256) of them are in use
+  ChannelTransfer transfer;        // WriteOutChannel for output, RefillChannel for input
+  ChannelTransfer statementFlush;  // WriteOutChannel on a character device, else none
   ShortString<3> lineEnd;
 };
 
-// The standard channels: all zero bytes until SysInitStdIO binds them. Nothing is written to
+// The standard channels: all zero bytes until BindStdChannels binds them. Nothing is written to
 // standard error, so no channel is bound to it.
 extern TextChannel Input;
 extern TextChannel Output;
 extern TextChannel StdOut;
 
-extern Handle StdInputHandle;
-extern Handle StdOutputHandle;
-extern Handle StdErrorHandle;
-
-// True when the process started as a console process; set by the entry code. Nothing tests it,
-// since the program always starts so.
-extern bool IsConsole;
-
 // Fetches the standard handles and binds the three standard channels: Input, Output (the
 // dialogue and the table) and StdOut (the error report).
-void SysInitStdIO();
+void BindStdChannels();
+
+// The three standard channels unbound, as a process starts.
+void ResetStdChannels();
 
 // Binds one channel to a handle in ModeInput or ModeOutput, deciding its flush policy: an output
 // channel on a character device is written out at the end of every statement.
-void OpenStdIO(TextChannel& f, std::int32_t mode, Handle handle);
+void OpenChannel(TextChannel& f, std::int32_t mode, Handle handle);
 
 // The same with the device test already answered.
-void BindStdIO(TextChannel& f, std::int32_t mode, Handle handle, bool device);
+void OpenChannel(TextChannel& f, std::int32_t mode, Handle handle, bool device);
 
-void FileWriteFunc(TextChannel& f);
-void FileReadFunc(TextChannel& f);
-void FileCloseFunc(TextChannel& f);
+void WriteOutChannel(TextChannel& f);
+void RefillChannel(TextChannel& f);
 
 }  // namespace randtable

@@ -21,12 +21,12 @@ constexpr struct BlankChunk {
 }  // namespace
 
 void WriteOutFullBuffer(TextChannel& f) {
-  const std::int32_t overflow = f.bufPos - f.bufSize;
-  f.bufPos = f.bufSize;
-  f.inOutFunc(f);
+  const std::int32_t overflow = f.position - f.capacity;
+  f.position = f.capacity;
+  f.transfer(f);
   // The bytes past the end wait in the spare bytes; they go on in the emptied buffer.
-  std::memmove(f.buffer + f.bufPos, f.buffer + f.bufSize, static_cast<std::size_t>(overflow));
-  f.bufPos += overflow;
+  std::memmove(f.buffer + f.position, f.buffer + f.capacity, static_cast<std::size_t>(overflow));
+  f.position += overflow;
 }
 
 void WriteBuffer(TextChannel& f, const void* bytes, std::int32_t count) {
@@ -51,20 +51,20 @@ void WriteBlanks(TextChannel& f, std::int32_t count) {
 }
 
 void SetNotOutputResult(const TextChannel& f) {
-  InOutRes = f.mode == ModeInput ? NotOpenForOutput : NotOpen;
+  SetIoResult(f.mode == ModeInput ? NotOpenForOutput : NotOpen);
 }
 
 void WriteText(std::int32_t width, TextChannel& f, TextView text) {
-  if (InOutRes != 0) return;
+  if (IoResult != 0) return;
   if (!CanWrite(f)) return;
   if (text.length < width) WriteBlanks(f, width - text.length);
   WriteBuffer(f, text.bytes, text.length);
 }
 
 void Flush(TextChannel& f) {
-  if (InOutRes != 0) return;
+  if (IoResult != 0) return;
   if (!CanWrite(f)) return;
-  f.inOutFunc(f);
+  f.transfer(f);
 }
 
 }  // namespace randtable

@@ -14,20 +14,20 @@ namespace randtable {
 
 // Append bytes or blanks to the channel's buffer. A buffer that the next byte would overflow is
 // filled to exactly 256 bytes and written out; the rest goes on into the emptied buffer. They
-// test neither InOutRes nor the mode.
+// test neither IoResult nor the mode.
 void WriteBuffer(TextChannel& f, const void* bytes, std::int32_t count);
 void WriteBlanks(TextChannel& f, std::int32_t count);
 
 // Write a text, or the decimal text of a value, right-aligned in a field of `width` columns; a
-// longer text is written whole. Nothing happens while InOutRes is non-zero.
+// longer text is written whole. Nothing happens while IoResult is non-zero.
 void WriteText(std::int32_t width, TextChannel& f, TextView text);
 inline void WriteInteger(std::int32_t width, TextChannel& f, std::int32_t value);
 inline void WriteUnsigned(std::int32_t width, TextChannel& f, std::uint32_t value);
 
-// End of a write statement: a character device's channel is written out, even while InOutRes is
+// End of a write statement: a character device's channel is written out, even while IoResult is
 // non-zero.
 inline void WriteEnd(TextChannel& f) {
-  if (f.flushFunc != nullptr) f.flushFunc(f);
+  if (f.statementFlush != nullptr) f.statementFlush(f);
 }
 
 // Writes the channel's own line end and ends the statement.
@@ -36,23 +36,23 @@ inline void WriteLineEnd(TextChannel& f);
 // Writes out an output channel's waiting bytes.
 void Flush(TextChannel& f);
 
-// The one way bytes go into an output buffer. `Size` bytes are copied from `chunk` to bufPos
-// (bufPos is at most bufSize, and the spare bytes take what lies past it), and bufPos advances by
-// `length`, at most `Size`. When that passes the end of the buffer, the full buffer is written
+// The one way bytes go into an output buffer. `Size` bytes are copied from `chunk` to position
+// (position is at most capacity, and the spare bytes take what lies past it), and position advances
+// by `length`, at most `Size`. When that passes the end of the buffer, the full buffer is written
 // out and the overflow moves to the front of the emptied buffer.
 void WriteOutFullBuffer(TextChannel& f);
 template <std::int32_t Size>
 inline void PutChunk(TextChannel& f, const void* chunk, std::int32_t length) {
   static_assert(Size <= TextBufferSpare, "a chunk may run at most into the spare bytes");
-  const std::int32_t at = f.bufPos;
+  const std::int32_t at = f.position;
   const std::int32_t next = at + length;
   std::memcpy(f.buffer + at, chunk, Size);
-  f.bufPos = next;
-  if (next > f.bufSize) [[unlikely]]
+  f.position = next;
+  if (next > f.capacity) [[unlikely]]
     WriteOutFullBuffer(f);
 }
 
-// CanWrite is true when the channel is open for output; else SetNotOutputResult sets InOutRes
+// CanWrite is true when the channel is open for output; else SetNotOutputResult sets IoResult
 // to NotOpenForOutput (an input channel) or NotOpen (any other mode) and CanWrite is false.
 void SetNotOutputResult(const TextChannel& f);
 inline bool CanWrite(const TextChannel& f) {
@@ -63,7 +63,7 @@ inline bool CanWrite(const TextChannel& f) {
 }
 
 inline void WriteLineEnd(TextChannel& f) {
-  if (InOutRes != 0) return;
+  if (IoResult != 0) return;
   if (!CanWrite(f)) return;
   PutChunk<sizeof f.lineEnd.bytes>(f, f.lineEnd.bytes, f.lineEnd.length);
   WriteEnd(f);
@@ -101,7 +101,7 @@ inline void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magni
 }  // namespace text_output_detail
 
 inline void WriteInteger(std::int32_t width, TextChannel& f, std::int32_t value) {
-  if (InOutRes != 0) return;
+  if (IoResult != 0) return;
   // The magnitude in 64 bits, so that -2147483648 converts too; no branch on the sign, which
   // is as hard to foresee as the values are.
   const std::int64_t wide = value;
@@ -110,7 +110,7 @@ inline void WriteInteger(std::int32_t width, TextChannel& f, std::int32_t value)
 }
 
 inline void WriteUnsigned(std::int32_t width, TextChannel& f, std::uint32_t value) {
-  if (InOutRes != 0) return;
+  if (IoResult != 0) return;
   text_output_detail::WriteDecimal(width, f, value, 0);
 }
 

@@ -13,7 +13,7 @@ std::uint32_t DigitValue(std::uint8_t byte) {
 
 }  // namespace
 
-std::int32_t InitVal(TextView token, bool& negative, std::uint32_t& radix) {
+std::int32_t FirstDigitPosition(TextView token, bool& negative, std::uint32_t& radix) {
   const std::int32_t length = token.length;
   // Byte at a 1-based position.
   const auto at = [&token](std::int32_t position) { return token.bytes[position - 1]; };
@@ -57,10 +57,10 @@ std::int32_t InitVal(TextView token, bool& negative, std::uint32_t& radix) {
   return position;
 }
 
-std::int32_t ValSigned(TextView token, std::int32_t& code) {
+std::int32_t SignedValue(TextView token, std::int32_t& code) {
   bool negative = false;
   std::uint32_t radix = 10;
-  std::int32_t position = InitVal(token, negative, radix);
+  std::int32_t position = FirstDigitPosition(token, negative, radix);
   if (position > token.length) {
     code = position;
     return 0;

@@ -12,10 +12,10 @@ using NumberToken = ShortString<255>;
 
 // Passes over blanks, the sign and the radix prefix, and over leading zeros but the last byte.
 // Returns the 1-based position of the first digit (one past the end when none follows).
-std::int32_t InitVal(TextView token, bool& negative, std::uint32_t& radix);
+std::int32_t FirstDigitPosition(TextView token, bool& negative, std::uint32_t& radix);
 
 // The value of the token as a signed 32-bit integer. `code` is 0 on success, else the 1-based
 // position at which the conversion stopped; the value is then 0.
-std::int32_t ValSigned(TextView token, std::int32_t& code);
+std::int32_t SignedValue(TextView token, std::int32_t& code);
 
 }  // namespace randtable

@@ -22,8 +22,8 @@
 
 namespace {
 
-using randtable::InOutRes;
 using randtable::Input;
+using randtable::IoResult;
 
 constexpr std::size_t LargestChunk = 256;
 constexpr std::size_t MaxSplitBytes = 32;
@@ -32,7 +32,7 @@ constexpr int Questions = 4;
 struct ReadOutcome {
   std::int32_t values[Questions] = {};
   int reads = 0;  // ReadInteger calls made
-  std::uint16_t inOutRes = 0;
+  std::uint16_t ioResult = 0;
   std::size_t consumed = 0;
   bool operator==(const ReadOutcome&) const = default;
 };
@@ -44,8 +44,8 @@ struct ReadOutcome {
 
 // The channel's positions stay inside what the last refill delivered.
 void CheckChannel() {
-  if (Input.bufPos < 0 || Input.bufPos > Input.bufEnd || Input.bufEnd > Input.bufSize ||
-      Input.bufSize != static_cast<std::int32_t>(LargestChunk)) {
+  if (Input.position < 0 || Input.position > Input.filled || Input.filled > Input.capacity ||
+      Input.capacity != static_cast<std::int32_t>(LargestChunk)) {
     Fail("channel positions out of range");
   }
 }
@@ -73,27 +73,26 @@ ReadOutcome ReadAnswers(const std::string& bytes, const std::vector<std::size_t>
   randtable::fake::Reset();
   randtable::fake::FakeHandle& handle = randtable::fake::At(0);
   handle.chunks = Split(bytes, sizes);
-  randtable::OpenStdIO(Input, randtable::ModeInput, 0);
-  InOutRes = 0;
-  randtable::Errno = 0;
+  randtable::OpenChannel(Input, randtable::ModeInput, 0);
+  randtable::ResetIoResult();
 
   ReadOutcome outcome;
   for (std::int32_t& value : outcome.values) {
     ++outcome.reads;
     randtable::ReadInteger(Input, value);
     CheckChannel();
-    if (InOutRes != 0) break;
+    if (IoResult != 0) break;
     randtable::ReadLineEnd(Input);
     CheckChannel();
-    if (InOutRes != 0) break;
+    if (IoResult != 0) break;
   }
-  outcome.inOutRes = InOutRes;
+  outcome.ioResult = IoResult;
   // Bytes handed out by the handle, less those still unread in the channel's buffer.
   const std::size_t handedOut = bytes.size() - Remaining(handle.chunks);
-  const auto unread = static_cast<std::size_t>(Input.bufEnd - Input.bufPos);
+  const auto unread = static_cast<std::size_t>(Input.filled - Input.position);
   if (unread > handedOut) Fail("more bytes unread than were handed out");
   outcome.consumed = handedOut - unread;
-  InOutRes = 0;
+  randtable::ResetIoResult();
   return outcome;
 }
 
@@ -104,15 +103,15 @@ ReadOutcome ModelOutcome(const std::string& bytes) {
   for (int question = 0; question < Questions; ++question)
     outcome.values[question] = model.values[static_cast<std::size_t>(question)];
   outcome.reads = model.malformed >= 0 ? model.malformed + 1 : Questions;
-  outcome.inOutRes = model.malformed >= 0 ? randtable::InvalidNumber : 0;
+  outcome.ioResult = model.malformed >= 0 ? randtable::InvalidNumber : 0;
   outcome.consumed = model.taken;
   return outcome;
 }
 
 void Print(const char* label, const ReadOutcome& outcome) {
-  std::fprintf(stderr, "%s: reads %d, values %d %d %d %d, InOutRes %u, consumed %zu\n", label,
+  std::fprintf(stderr, "%s: reads %d, values %d %d %d %d, IoResult %u, consumed %zu\n", label,
                outcome.reads, outcome.values[0], outcome.values[1], outcome.values[2],
-               outcome.values[3], outcome.inOutRes, outcome.consumed);
+               outcome.values[3], outcome.ioResult, outcome.consumed);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ constexpr std::size_t TokenCapacity = 255;
 
 [[noreturn]] void Mismatch(std::string_view token, std::int32_t value, std::int32_t code,
                            const randtable::reference::Conversion& expected) {
-  std::fprintf(stderr, "ValSigned mismatch on a %zu-byte token \"", token.size());
+  std::fprintf(stderr, "SignedValue mismatch on a %zu-byte token \"", token.size());
   for (const char byte : token) {
     const auto unsignedByte = static_cast<unsigned char>(byte);
     if (unsignedByte >= 33 && unsignedByte < 127) {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // end is caught by AddressSanitizer.
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::int32_t code = -1;
-  const std::int32_t value = randtable::ValSigned(
+  const std::int32_t value = randtable::SignedValue(
       randtable::TextView(bytes.data(), static_cast<std::uint8_t>(size)), code);
   const randtable::reference::Conversion expected = randtable::reference::Convert(bytes);
   if (value != expected.value || code != expected.code) Mismatch(bytes, value, code, expected);

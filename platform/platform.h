@@ -13,16 +13,16 @@ using Handle = std::uint32_t;
 using CodeAddress = std::uintptr_t;
 
 // The standard handles, numbered as the POSIX descriptors are.
-enum class StdHandleKind : std::uint8_t { Input = 0, Output = 1, Error = 2 };
+enum class StdHandleKind : std::uint8_t { Input = 0, Output = 1 };
 
 // Process-wide settings made once before anything else runs.
-void SysInitProcess();
+void InitProcess();
 
 // The standard handle of the given kind, taken unchanged; no failure is tested.
-Handle SysStdHandle(StdHandleKind kind);
+Handle StdHandle(StdHandleKind kind);
 
 // True when the handle is a character device (a console or terminal, the null device).
-bool SysIsCharDevice(Handle handle);
+bool IsCharDevice(Handle handle);
 
 // One system read of at most `capacity` bytes; `count` gets the number read (0 at end of input),
 // which may be fewer than asked: whatever one call of the system delivers. The Linux layer makes
@@ -30,23 +30,20 @@ bool SysIsCharDevice(Handle handle);
 // descriptor with no data yet it waits with poll until the descriptor is ready, so that a read
 // waits as a console's does. The Windows layer makes one ReadFile and no more: a pipe in
 // non-blocking mode (PIPE_NOWAIT) with no data fails with error 232 (ERROR_NO_DATA), so the read
-// after the first prompt fails. On failure returns false with `count` 0; SysLastError() then tells
+// after the first prompt fails. On failure returns false with `count` 0; LastError() then tells
 // why.
-bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count);
+bool ReadFrom(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count);
 
 // One system write of all `count` bytes; returns the number written, which is `count` exactly when
 // every byte is written. A system call that takes fewer is followed by another for the rest; when
-// the system fails, or takes nothing, it returns the number written before that and SysLastError()
+// the system fails, or takes nothing, it returns the number written before that and LastError()
 // tells why. (The count comes back as the result, not through a reference: the write-out of every
 // buffer passes here, and a local whose address escapes costs each caller a stack guard.)
-std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count);
+std::int32_t WriteTo(Handle handle, const void* bytes, std::int32_t count);
 
-// Releases a handle.
-void SysClose(Handle handle);
-
-// The system error codes that SysLastError() gives, numbered as Windows numbers them: the Windows
+// The system error codes that LastError() gives, numbered as Windows numbers them: the Windows
 // layer passes the system's own codes on, the Linux layer translates errno into these.
-namespace SystemError {
+namespace system_error {
 inline constexpr std::uint32_t AccessDenied = 5;
 inline constexpr std::uint32_t InvalidHandle = 6;
 inline constexpr std::uint32_t WriteProtect = 19;    // the first of the device and medium errors
@@ -56,50 +53,50 @@ inline constexpr std::uint32_t BrokenPipe = 109;  // the writing end of the pipe
 inline constexpr std::uint32_t DiskFull = 112;
 inline constexpr std::uint32_t DirNotEmpty = 145;
 inline constexpr std::uint32_t AlreadyExists = 183;
-}  // namespace SystemError
+}  // namespace system_error
 
-// The system error code of the last failed SysRead or SysWrite, one of SystemError's or another
+// The system error code of the last failed ReadFrom or WriteTo, one of system_error's or another
 // code of the system's.
-std::uint32_t SysLastError();
+std::uint32_t LastError();
 
 // The system's millisecond tick count, low 32 bits.
-std::uint32_t SysTickCount();
+std::uint32_t TickCount();
 
 // The kinds of processor fault that reach the fault handler.
 enum class FaultKind : std::uint8_t {
   DivisionByZero,    // an integer division by zero
   Overflow,          // an integer overflow
   InvalidOperation,  // any other arithmetic fault
-  AccessViolation,   // a memory fault, caught only inside SysRunGuarded
+  AccessViolation,   // a memory fault, caught only inside RunGuarded
 };
 
 // Called on a processor fault with its kind and its code address. It does not return when it
 // takes the fault; when it returns, the fault ends the process as the system would (a memory fault
-// inside SysRunGuarded still ends only the guarded body). A signal that another process sends is
+// inside RunGuarded still ends only the guarded body). A signal that another process sends is
 // never a processor fault: it ends the process by its default action without reaching the handler.
 using FaultHandler = void (*)(FaultKind kind, CodeAddress address);
 
 // Registers the process-wide processor-fault handler; nullptr withdraws it.
-void SysSetFaultHandler(FaultHandler handler);
+void SetFaultHandler(FaultHandler handler);
 
 // Runs body(context) with memory faults caught: a fault while it runs goes to the fault handler
-// (if one is registered), which leaves through SysLeaveGuarded. Returns false when a fault ended
+// (if one is registered), which leaves through LeaveGuarded. Returns false when a fault ended
 // the body, true when it returned by itself.
-bool SysRunGuarded(void (*body)(void*), void* context);
+bool RunGuarded(void (*body)(void*), void* context);
 
-// Ends the innermost SysRunGuarded at once, which then returns false.
-[[noreturn]] void SysLeaveGuarded();
+// Ends the innermost RunGuarded at once, which then returns false.
+[[noreturn]] void LeaveGuarded();
 
 // True when the processor has the wide vector instructions that the generator and the number
 // table are also built for (AVX2 on x86-64), as the C library recorded them when the process
 // started: no instruction of the program asks the processor itself. False on every other system
 // and processor, which run the portable build.
-bool SysHasWideVectors();
+bool HasWideVectors();
 
 // The load address of the program image: code addresses are reported as offsets from it.
-CodeAddress SysImageBase();
+CodeAddress ImageBase();
 
 // Ends the process with the exit code.
-[[noreturn]] void SysExitProcess(std::uint32_t exitCode);
+[[noreturn]] void EndProcess(std::uint32_t exitCode);
 
 }  // namespace randtable::platform

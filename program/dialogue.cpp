@@ -4,14 +4,14 @@
 
 #include "console/integer_input.h"
 #include "console/text_output.h"
-#include "program/program_run.h"
+#include "program/answers.h"
 #include "program/run_time_error.h"
 
 namespace randtable {
 namespace {
 
 // One question. Inlined so that each question's checks are call sites of their own.
-[[gnu::always_inline]] inline void Ask(TextView prompt, std::int16_t& variable) {
+[[gnu::always_inline]] inline std::int16_t Ask(TextView prompt) {
   std::int32_t answer = 0;
   WriteText(0, Output, prompt);
   IO_CHECK();
@@ -19,19 +19,20 @@ namespace {
   IO_CHECK();
   ReadInteger(Input, answer);
   IO_CHECK();
-  // The low 16 bits, read as two's complement.
-  variable = static_cast<std::int16_t>(answer);
   ReadLineEnd(Input);
   IO_CHECK();
+  // The low 16 bits, read as two's complement.
+  return static_cast<std::int16_t>(answer);
 }
 
 }  // namespace
 
-void Dialogue() {
-  Ask("How many integers?", total);
-  Ask("How many integers per line?", line);
-  Ask("Lower limit?", lower);
-  Ask("Upper limit?", upper);
+Answers Dialogue() {
+  const std::int16_t count = Ask("How many integers?");
+  const std::int16_t perLine = Ask("How many integers per line?");
+  const std::int16_t lower = Ask("Lower limit?");
+  const std::int16_t upper = Ask("Upper limit?");
+  return {count, perLine, lower, upper};
 }
 
 }  // namespace randtable

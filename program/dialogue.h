@@ -1,9 +1,11 @@
 // The dialogue: four questions, four integer answers kept in 16 bits.
 #pragma once
 
+#include "program/answers.h"
+
 namespace randtable {
 
-// Asks for total, line, lower and upper, in this order.
-void Dialogue();
+// Asks for the count, the count per line, the lower and the upper limit, in this order.
+Answers Dialogue();
 
 }  // namespace randtable

@@ -1,11 +1,12 @@
 #include "program/error_report.h"
 
 #include "console/text_output.h"
+#include "program/error_state.h"
 
 namespace randtable {
 namespace {
 
-constexpr char HexTbl[] = "0123456789ABCDEF";
+constexpr char HexDigitChars[] = "0123456789ABCDEF";
 constexpr std::int32_t WalkLimit = 256;
 
 struct Walk {
@@ -19,17 +20,17 @@ void WalkFrames(void* context) {
   const FrameRecord* frame = walk.frame;
   auto previous = reinterpret_cast<std::uintptr_t>(frame) - 1;
   std::int32_t count = 0;
-  const bool device = Do_IsDevice(f.handle);
+  const bool device = IsDevice(f.handle);
   // Records lie at rising addresses: a caller's record above its callee's.
   while (reinterpret_cast<std::uintptr_t>(frame) > previous) {
-    const CodeAddress address = get_caller_addr(frame);
-    const FrameRecord* const link = get_caller_frame(frame);
+    const CodeAddress address = CallerAddress(frame);
+    const FrameRecord* const link = CallerFrame(frame);
     if (address == 0) return;
-    WriteText(0, f, SysBackTraceStr(address));
+    WriteText(0, f, BackTraceLineOf(address));
     WriteLineEnd(f);
     if (link == nullptr) return;
     ++count;
-    if ((count > max_frame_dump && device) || count > WalkLimit) return;
+    if ((count > DeviceWalkLimit && device) || count > WalkLimit) return;
     previous = reinterpret_cast<std::uintptr_t>(frame);
     frame = link;
   }
@@ -37,22 +38,22 @@ void WalkFrames(void* context) {
 
 }  // namespace
 
-AddressText HexStr(std::uint32_t address) {
+AddressText HexDigits(std::uint32_t address) {
   AddressText text;
   text.length = 8;
   for (std::int32_t position = 7; position >= 0; --position) {
-    text.bytes[position] = HexTbl[address & 0xFU];
+    text.bytes[position] = HexDigitChars[address & 0xFU];
     address >>= 4;
   }
   return text;
 }
 
 std::uint32_t ReportedAddress(CodeAddress address) {
-  return static_cast<std::uint32_t>(address - platform::SysImageBase());
+  return static_cast<std::uint32_t>(address - platform::ImageBase());
 }
 
-BackTraceLine SysBackTraceStr(CodeAddress address) {
-  const AddressText digits = HexStr(ReportedAddress(address));
+BackTraceLine BackTraceLineOf(CodeAddress address) {
+  const AddressText digits = HexDigits(ReportedAddress(address));
   BackTraceLine line;
   line.length = 11;
   line.bytes[0] = ' ';
@@ -62,27 +63,28 @@ BackTraceLine SysBackTraceStr(CodeAddress address) {
   return line;
 }
 
-void dump_stack(TextChannel& f, const FrameRecord* frame) {
+void WriteBackTrace(TextChannel& f, const FrameRecord* frame) {
   Walk walk{&f, frame};
-  StackWalkRunning = true;
-  platform::SysRunGuarded(WalkFrames, &walk);
-  StackWalkRunning = false;
+  SetStackWalkRunning(true);
+  platform::RunGuarded(WalkFrames, &walk);
+  SetStackWalkRunning(false);
 }
 
 void WriteRuntimeErrorReport(TextChannel& f) {
-  if (ErrorAddr == 0) return;
+  if (!RunTimeErrorPending()) return;
   // The walk may record a fault of its own: the first two lines name the error as raised.
-  const std::uint16_t code = ErrorCode;
-  const CodeAddress address = ErrorAddr;
-  const FrameRecord* const base = ErrorBase;
+  const RunTimeError error = LastRunTimeError();
+  const std::uint16_t code = error.number;
+  const CodeAddress address = error.address;
+  const FrameRecord* const base = error.frame;
   WriteText(0, f, "Runtime error ");
   WriteUnsigned(0, f, code);
   WriteText(0, f, " at $");
-  WriteText(0, f, HexStr(ReportedAddress(address)));
+  WriteText(0, f, HexDigits(ReportedAddress(address)));
   WriteLineEnd(f);
-  WriteText(0, f, SysBackTraceStr(address));
+  WriteText(0, f, BackTraceLineOf(address));
   WriteLineEnd(f);
-  dump_stack(f, base);
+  WriteBackTrace(f, base);
   // The empty last line: its text, which is empty and writes no byte, then the line end.
   WriteText(0, f, "");
   WriteLineEnd(f);

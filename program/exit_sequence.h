@@ -1,16 +1,11 @@
-// The exit sequence that ends every run, and the processor-fault handler it withdraws.
+// The exit sequence that ends every run.
 #pragma once
 
 namespace randtable {
 
-// Registers and withdraws the processor-fault handler.
-void install_exception_handlers();
-void remove_exception_handlers();
-
-// The report of a pending run-time error, then the exit flush of Output and StdOut; then the
-// process ends with operatingsystem_result.
-[[noreturn]] void Do_Exit();
-void InternalExit();
-[[noreturn]] void System_exit();
+// Writes the report of a pending run-time error, makes the exit flush of Output and StdOut,
+// withdraws the processor-fault handler and ends the process: with the error's number (its low
+// 8 bits) when one was raised, else 101 when output never reached its handle, else 0.
+[[noreturn]] void RunExitSequence();
 
 }  // namespace randtable

@@ -1,16 +1,14 @@
 // The entry code of randtable.
-#include "console/text_channel.h"
-#include "program/exit_sequence.h"
+#include "program/frame_record.h"
 #include "program/program_run.h"
 #include "program/run_time_error.h"
 
 int main() {
   using namespace randtable;
-  IsConsole = true;
-  platform::SysInitProcess();
-  install_exception_handlers();
+  platform::InitProcess();
+  InstallFaultHandler();
   // The main routine's record links to none: the chain of frame records ends there.
-  CurrentFrame = nullptr;
+  EnterFrameRecord(nullptr);
   ProgramRun();
   // Never reached, since ProgramRun ends the process; the statement keeps the return address of
   // the call inside main.

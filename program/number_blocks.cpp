@@ -1,8 +1,7 @@
-// Every function here and in console/table_field.h that takes or returns lanes is always inlined
-// into the block loop, and lanes change type through the compiler's own bit cast, not through
-// std::bit_cast, which an unoptimised build calls: no vector crosses a call in any build, so GCC's
-// note that the vector calling convention differs between builds with and without wide vectors
-// does not apply. (Clang takes the pragma as GCC does.)
+// Every function here and in console/table_field.h that takes or returns lanes is inlined into
+// the block loop: no vector crosses a call, so GCC's note that the vector calling convention
+// differs between builds with and without wide vectors does not apply. (Clang takes the pragma
+// as GCC does.)
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include "program/number_blocks.h"
@@ -32,8 +31,6 @@ struct BlockFields {
   Lanes words[2];
   Lanes lengths;
   Lanes lineEndLengths;
-  Lanes values;
-  std::int32_t bytes;  // the sum of the lengths
 
   [[nodiscard]] FieldWord Word(std::int32_t k) const {
     FieldWord word;
@@ -71,7 +68,7 @@ template <bool Reversed>
 [[gnu::always_inline]] inline Lanes Draw(const Lanes& word, const BlockSettings& s) {
   Lanes drawn = HighProduct(word, s.range);
   if constexpr (Reversed) {
-    const Lanes lowNotZero = ~__builtin_bit_cast(Lanes, word * s.range == 0U);
+    const Lanes lowNotZero = ~table_field_detail::BitsAs<Lanes>(word * s.range == 0U);
     drawn = lowNotZero - drawn;
   }
   return drawn + s.first;
@@ -79,19 +76,19 @@ template <bool Reversed>
 
 // The block's eight output words of the generator: straight from the current block of output
 // words while it holds eight, else one draw at a time, which twists where a draw would. `next`
-// stands for mti, which it is written back to before a draw. (The seed does not change while
-// the blocks run: a changed seed is found before the first block.)
+// stands for OutputIndex, which it is written back to before a draw. (The seed does not change
+// while the blocks run: a changed seed is found before the first block.)
 [[gnu::always_inline]] inline Lanes NextWords(std::int32_t& next) {
   Lanes words;
   if (next <= MTStateSize - Block) [[likely]] {
-    std::memcpy(&words, mtOutput + next, sizeof words);
+    std::memcpy(&words, OutputWords() + next, sizeof words);
     next += Block;
   } else {
-    mti = next;
+    SetNextWordIndex(next);
     std::uint32_t drawn[Block];
-    for (std::uint32_t& word : drawn) word = genrand_MT19937();
+    for (std::uint32_t& word : drawn) word = NextMT19937Word();
     std::memcpy(&words, drawn, sizeof words);
-    next = mti;
+    next = NextWordIndex();
   }
   return words;
 }
@@ -102,14 +99,15 @@ template <bool Reversed>
 [[gnu::always_inline]] inline void FormatBlock(const BlockSettings& s, std::int32_t& next,
                                                Lanes& columns, BlockFields& out) {
   const Lanes values = Draw<Reversed>(NextWords(next), s);
-  const auto lineEnds = __builtin_bit_cast(Lanes, columns == s.perLine);
+  const auto lineEnds = table_field_detail::BitsAs<Lanes>(columns == s.perLine);
   const TableFieldText<Lanes> text =
       TableFieldOf(values, lineEnds & s.lineEnd, lineEnds & s.lineLength);
   columns += s.lineStep;
   // Columns stay below 2^31, so that they compare as signed lanes, which every vector unit has.
   const auto perLine = static_cast<std::int32_t>(s.perLine);
-  columns -=
-      __builtin_bit_cast(Lanes, __builtin_bit_cast(SignedLanes, columns) > perLine) & s.perLine;
+  columns -= table_field_detail::BitsAs<Lanes>(table_field_detail::BitsAs<SignedLanes>(columns) >
+                                               perLine) &
+             s.perLine;
   // Each lane's low and high word side by side, so that each pair reads back as its FieldWord.
   Lanes firstHalf;
   Lanes secondHalf;
@@ -123,13 +121,7 @@ template <bool Reversed>
   out.words[0] = firstHalf;
   out.words[1] = secondHalf;
   out.lengths = text.length;
-  Lanes sum =
-      text.length + __builtin_shufflevector(text.length, text.length, 4, 5, 6, 7, 0, 1, 2, 3);
-  sum += __builtin_shufflevector(sum, sum, 2, 3, 0, 1, 2, 3, 0, 1);
-  sum += __builtin_shufflevector(sum, sum, 1, 0, 1, 0, 1, 0, 1, 0);
-  out.bytes = static_cast<std::int32_t>(sum[0]);
   out.lineEndLengths = lineEnds & s.lineLength;
-  out.values = values;
 }
 
 [[gnu::always_inline]] inline void Put(std::uint8_t* at, FieldWord word) {
@@ -146,7 +138,7 @@ template <bool Reversed>
 // after them, as the statement path leaves it, and the run stops at that number.
 BlockRun FailedInBlock(TextChannel& f, const BlockFields& fields, std::ptrdiff_t start,
                        std::int32_t position) {
-  const std::ptrdiff_t size = f.bufSize;
+  const std::ptrdiff_t size = f.capacity;
   std::ptrdiff_t end = start;
   std::int32_t k = 0;
   for (; k < Block - 1; ++k) {
@@ -158,8 +150,8 @@ BlockRun FailedInBlock(TextChannel& f, const BlockFields& fields, std::ptrdiff_t
   // The number's own write-out failed: its line end was never written.
   const bool numberFilled = end - lineEndLength > size;
   if (numberFilled) end -= lineEndLength;
-  f.bufPos = static_cast<std::int32_t>(end - size);
-  return BlockRun{position + k + 1, static_cast<std::int32_t>(fields.values[k]),
+  f.position = static_cast<std::int32_t>(end - size);
+  return BlockRun{position + k + 1,
                   numberFilled ? FailedStatement::Number : FailedStatement::LineEnd};
 }
 
@@ -179,12 +171,12 @@ template <bool Reversed>
     columns[k] = static_cast<std::uint32_t>(k) % s.perLine + 1U;
   }
   std::uint8_t* const buffer = f.buffer;
-  const std::ptrdiff_t size = f.bufSize;
-  std::ptrdiff_t at = f.bufPos;
+  const std::ptrdiff_t size = f.capacity;
+  std::ptrdiff_t at = f.position;
   const std::int32_t count = layout.count;
   std::int32_t position = 0;
   // A changed seed (or none yet) takes the first words through the draw, which seeds.
-  std::int32_t next = RandSeed == OldRandSeed ? mti : MTStateSize;
+  std::int32_t next = SeedUnchanged() ? NextWordIndex() : MTStateSize;
   BlockFields fields{};
   while (count - position >= Block) {
     FormatBlock<Reversed>(s, next, columns, fields);
@@ -199,18 +191,17 @@ template <bool Reversed>
     }
     position += Block;
     if (at <= size) continue;
-    f.bufPos = static_cast<std::int32_t>(at);
+    f.position = static_cast<std::int32_t>(at);
     WriteOutFullBuffer(f);
-    at = f.bufPos;
-    if (InOutRes != 0) [[unlikely]] {
-      mti = next;
+    at = f.position;
+    if (IoResult != 0) [[unlikely]] {
+      SetNextWordIndex(next);
       return FailedInBlock(f, fields, start, position - Block);
     }
   }
-  f.bufPos = static_cast<std::int32_t>(at);
-  mti = next;
-  return BlockRun{position, static_cast<std::int32_t>(fields.values[Block - 1]),
-                  FailedStatement::None};
+  f.position = static_cast<std::int32_t>(at);
+  SetNextWordIndex(next);
+  return BlockRun{position, FailedStatement::None};
 }
 
 BlockRun RunPortable(TextChannel& f, const TableLayout& layout) {
@@ -229,8 +220,8 @@ BlockRun RunWide(TextChannel& f, const TableLayout& layout) { return RunPortable
 }  // namespace
 
 bool BlocksMayWrite(const TextChannel& f, std::int32_t perLine) {
-  return f.flushFunc == nullptr && InOutRes == 0 && f.mode == ModeOutput && perLine != 0 &&
-         f.lineEnd.length <= FieldWordSize - TableFieldLongest && f.bufSize == TextBufferSize;
+  return f.statementFlush == nullptr && IoResult == 0 && f.mode == ModeOutput && perLine != 0 &&
+         f.lineEnd.length <= FieldWordSize - TableFieldLongest && f.capacity == TextBufferSize;
 }
 
 BlockRun WriteNumberBlocks(TextChannel& f, const TableLayout& layout, bool wide) {

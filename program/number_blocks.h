@@ -23,11 +23,10 @@ struct TableLayout {
   std::int32_t n;
 };
 
-// Where the blocks stopped: the position of the last number written, its value, and the
-// statement of that number whose write-out failed, if one did.
+// Where the blocks stopped: the position of the last number written and the statement of that
+// number whose write-out failed, if one did.
 struct BlockRun {
   std::int32_t position;
-  std::int32_t number;
   FailedStatement failed;
 };
 

@@ -5,7 +5,6 @@
 #include "console/text_output.h"
 #include "platform/platform.h"
 #include "program/number_blocks.h"
-#include "program/program_run.h"
 #include "program/run_time_error.h"
 #include "random/mt19937.h"
 
@@ -22,28 +21,28 @@ constexpr std::int32_t FieldWidth = 4;
 #define RESUMED_FROM_BLOCKS(label) \
   label:
 
-void NumberTable() {
-  NumberTableThrough(platform::SysHasWideVectors() ? TablePath::WideBlocks : TablePath::Blocks);
+void NumberTable(const Answers& answers) {
+  NumberTableThrough(platform::HasWideVectors() ? TablePath::WideBlocks : TablePath::Blocks,
+                     answers);
 }
 
-void NumberTableThrough(TablePath path) {
+void NumberTableThrough(TablePath path, const Answers& answers) {
   Randomize();
-  i = 1;
-  if (total < 1) return;
+  if (answers.count < 1) return;
   // The answers stay fixed while the table runs. Held in locals, they are not read again after
   // every byte written to the buffer, which the compiler must assume could change them.
-  const std::int32_t count = total;
-  const std::int32_t perLine = line;
-  const std::int32_t first = lower;
-  const std::int32_t n = upper - lower + 1;
+  const std::int32_t count = answers.count;
+  const std::int32_t perLine = answers.perLine;
+  const std::int32_t first = answers.lower;
+  const std::int32_t n = answers.upper - answers.lower + 1;
   std::int32_t position = 0;
+  // Each number keeps 16 bits, as an answer does.
+  std::int16_t number = 0;
   if (path != TablePath::Statements && count >= NumberBlockSize &&
       BlocksMayWrite(Output, perLine)) {
     const BlockRun run =
         WriteNumberBlocks(Output, {count, perLine, first, n}, path == TablePath::WideBlocks);
     position = run.position;
-    i = static_cast<std::int16_t>(position);
-    number = static_cast<std::int16_t>(run.number);
     // A failed write-out ends at the check after its statement, the one the statement path
     // reaches for it.
     if (run.failed == FailedStatement::Number) goto numberChecked;
@@ -53,7 +52,6 @@ void NumberTableThrough(TablePath path) {
   }
   do {
     ++position;
-    i = static_cast<std::int16_t>(position);
     number = static_cast<std::int16_t>(Random(n) + first);
     WriteInteger(FieldWidth, Output, number);
     RESUMED_FROM_BLOCKS(numberChecked) IO_CHECK();

@@ -4,33 +4,26 @@
 #include "console/text_channel.h"
 #include "program/dialogue.h"
 #include "program/exit_sequence.h"
+#include "program/frame_record.h"
 #include "program/number_table.h"
-#include "program/run_time_error.h"
 
 namespace randtable {
 
-std::int16_t i = 0;
-std::int16_t total = 0;
-std::int16_t line = 0;
-std::int16_t number = 0;
-std::int16_t lower = 0;
-std::int16_t upper = 0;
-
-void InitializeUnits() {
-  SysInitStdIO();
-  InOutRes = 0;
-  Errno = 0;
+void InitializeConsole() {
+  BindStdChannels();
+  ResetIoResult();
 }
 
 __attribute__((noinline)) void ProgramRun() {
   // The main routine's frame record: the link the entry code left (none) and the return address
   // into the entry code.
-  const FrameRecord frame{CurrentFrame, reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
-  CurrentFrame = &frame;
-  InitializeUnits();
-  Dialogue();
-  NumberTable();
-  Do_Exit();
+  const FrameRecord frame{CurrentFrameRecord(),
+                          reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
+  EnterFrameRecord(&frame);
+  InitializeConsole();
+  const Answers answers = Dialogue();
+  NumberTable(answers);
+  RunExitSequence();
 }
 
 }  // namespace randtable

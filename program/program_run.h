@@ -1,20 +1,10 @@
 // The main routine: start-up, the dialogue, the number table and the exit sequence.
 #pragma once
 
-#include <cstdint>
-
 namespace randtable {
 
-// The program variables, 0 at start. Computations on them are 32-bit; a store keeps 16 bits.
-extern std::int16_t i;
-extern std::int16_t total;
-extern std::int16_t line;
-extern std::int16_t number;
-extern std::int16_t lower;
-extern std::int16_t upper;
-
-// Binds the standard channels and clears the I/O result and the system error code.
-void InitializeUnits();
+// Binds the standard channels and clears the I/O result.
+void InitializeConsole();
 
 // The main routine. It ends the process through the exit sequence and never returns, but it is
 // not declared [[noreturn]]: its frame record holds the return address of its call in the entry

@@ -1,17 +1,22 @@
 #include "program/run_time_error.h"
 
 #include "console/io_result.h"
+#include "program/error_state.h"
 #include "program/exit_sequence.h"
 
 namespace randtable {
+namespace {
 
-const FrameRecord* CurrentFrame = nullptr;
+// A processor fault becomes the run-time error of its kind, raised where the fault happened. Once
+// the exit sequence has begun, only a fault of the report's guarded walk is taken (it goes back to
+// the walk's guard): any other is left to the system, which ends the process by it, so nothing
+// enters the exit sequence a second time.
+void OnProcessorFault(platform::FaultKind kind, CodeAddress address) {
+  if (ExitBegun() && !StackWalkRunning()) return;
+  RaiseRunTimeError(FaultErrorNumber(kind), address);
+}
 
-std::uint16_t ErrorCode = 0;
-CodeAddress ErrorAddr = 0;
-const FrameRecord* ErrorBase = nullptr;
-bool StackWalkRunning = false;
-std::uint32_t operatingsystem_result = 0;
+}  // namespace
 
 std::int32_t FaultErrorNumber(platform::FaultKind kind) {
   switch (kind) {
@@ -27,47 +32,24 @@ std::int32_t FaultErrorNumber(platform::FaultKind kind) {
   return InvalidOperationError;
 }
 
-// The stack walk reads records wherever their links lead; a bad link faults into the walk's
-// guard, so these reads are left unchecked by the sanitizers.
-__attribute__((no_sanitize("address", "undefined"))) const FrameRecord* get_caller_frame(
-    const FrameRecord* record) {
-  if (record == nullptr) return nullptr;
-  return *reinterpret_cast<const FrameRecord* const volatile*>(&record->link);
-}
-
-__attribute__((no_sanitize("address", "undefined"))) CodeAddress get_caller_addr(
-    const FrameRecord* record) {
-  if (record == nullptr) return 0;
-  return *reinterpret_cast<const volatile CodeAddress*>(&record->returnAddress);
-}
+void InstallFaultHandler() { platform::SetFaultHandler(OnProcessorFault); }
 
 __attribute__((noinline)) void IOCheck() {
-  if (InOutRes == 0) return;
-  const std::int32_t errorNumber = InOutRes;
-  InOutRes = 0;
+  if (IoResult == 0) return;
+  const std::int32_t errorNumber = TakeIoResult();
   // The error's point is where this check returns to, in the caller.
-  HandleErrorFrame(errorNumber, reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
+  RaiseRunTimeError(errorNumber, reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
 }
 
-void HandleErrorFrame(std::int32_t errorNumber, CodeAddress address) {
-  HandleErrorAddrFrame(errorNumber, address, CurrentFrame);
-}
-
-void HandleErrorAddrFrame(std::int32_t errorNumber, CodeAddress address, const FrameRecord* frame) {
-  ErrorCode = static_cast<std::uint16_t>(errorNumber);
-  ErrorAddr = address;
-  ErrorBase = frame;
-  if (StackWalkRunning) platform::SysLeaveGuarded();
-  Halt(static_cast<std::uint8_t>(ErrorCode));
+void RaiseRunTimeError(std::int32_t errorNumber, CodeAddress address) {
+  RecordRunTimeError(errorNumber, address, CurrentFrameRecord());
+  if (StackWalkRunning()) platform::LeaveGuarded();
+  RunExitSequence();
 }
 
 __attribute__((noinline)) void DivisionByZero() {
-  HandleErrorFrame(DivisionByZeroError, reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
-}
-
-void Halt(std::uint8_t exitCode) {
-  operatingsystem_result = exitCode;
-  Do_Exit();
+  RaiseRunTimeError(DivisionByZeroError,
+                    reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
 }
 
 }  // namespace randtable

@@ -9,15 +9,19 @@ constexpr std::int32_t N = MTStateSize;
 constexpr std::int32_t M = 397;
 constexpr std::uint32_t UpperMask = 0x80000000U;
 constexpr std::uint32_t LowerMask = 0x7FFFFFFFU;
-constexpr std::uint32_t mag01[2] = {0x00000000U, 0x9908B0DFU};
+// The twist matrix's last row, added where the twisted word is odd.
+constexpr std::uint32_t MatrixA = 0x9908B0DFU;
 constexpr std::uint32_t SeedMultiplier = 1812433253U;
 constexpr std::int32_t NotSeeded = N + 1;
+
+// The state words.
+std::uint32_t StateWords[MTStateSize] = {};
 
 [[gnu::always_inline]] inline std::uint32_t Twisted(std::uint32_t word, std::uint32_t next,
                                                     std::uint32_t middle) {
   const std::uint32_t y = (word & UpperMask) | (next & LowerMask);
-  // mag01[y & 1], as a mask so that the loops below vectorise.
-  return middle ^ (y >> 1) ^ (mag01[1] & (0U - (y & 1U)));
+  // MatrixA where y is odd, as a mask so that the loops below vectorise.
+  return middle ^ (y >> 1) ^ (MatrixA & (0U - (y & 1U)));
 }
 
 // Steps `from` to `to` of a twist, each followed by the tempering of its new word; `ahead` is the
@@ -25,8 +29,8 @@ constexpr std::int32_t NotSeeded = N + 1;
 [[gnu::always_inline]] inline void TwistSteps(std::int32_t from, std::int32_t to,
                                               std::int32_t ahead) {
   for (std::int32_t kk = from; kk < to; ++kk) {
-    mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + ahead]);
-    mtOutput[kk] = TemperMT19937(mt[kk]);
+    StateWords[kk] = Twisted(StateWords[kk], StateWords[kk + 1], StateWords[kk + ahead]);
+    OutputBlock[kk] = TemperMT19937(StateWords[kk]);
   }
 }
 
@@ -40,8 +44,8 @@ constexpr std::int32_t NotSeeded = N + 1;
   TwistSteps(FirstRun, N - M, M);
   TwistSteps(N - M, SecondRun, M - N);
   TwistSteps(SecondRun, N - 1, M - N);
-  mt[N - 1] = Twisted(mt[N - 1], mt[0], mt[M - 1]);
-  mtOutput[N - 1] = TemperMT19937(mt[N - 1]);
+  StateWords[N - 1] = Twisted(StateWords[N - 1], StateWords[0], StateWords[M - 1]);
+  OutputBlock[N - 1] = TemperMT19937(StateWords[N - 1]);
 }
 
 void TwistPortable() { TwistBlock(); }
@@ -54,12 +58,12 @@ void TwistWide() { TwistBlock(); }
 #endif
 
 enum class TwistBuild : std::uint8_t { Unchosen, Portable, Wide };
-TwistBuild twistBuild = TwistBuild::Unchosen;
+TwistBuild ChosenTwist = TwistBuild::Unchosen;
 
 void Twist() {
-  if (twistBuild == TwistBuild::Unchosen) [[unlikely]]
-    twistBuild = platform::SysHasWideVectors() ? TwistBuild::Wide : TwistBuild::Portable;
-  if (twistBuild == TwistBuild::Wide) {
+  if (ChosenTwist == TwistBuild::Unchosen) [[unlikely]]
+    ChosenTwist = platform::HasWideVectors() ? TwistBuild::Wide : TwistBuild::Portable;
+  if (ChosenTwist == TwistBuild::Wide) {
     TwistWide();
   } else {
     TwistPortable();
@@ -68,29 +72,44 @@ void Twist() {
 
 }  // namespace
 
-std::uint32_t RandSeed = 0;
-std::uint32_t OldRandSeed = 0;
-std::uint32_t mt[MTStateSize] = {};
-std::int32_t mti = NotSeeded;
-std::uint32_t mtOutput[MTStateSize] = {};
+std::uint32_t SeedWord = 0;
+std::uint32_t SeededWord = 0;
+std::int32_t OutputIndex = NotSeeded;
+std::uint32_t OutputBlock[MTStateSize] = {};
 
-void sgenrand_MT19937(std::uint32_t s) {
-  mt[0] = s;
+namespace {
+
+// Fills the state from the seed s.
+void SeedMT19937(std::uint32_t s) {
+  StateWords[0] = s;
   for (std::int32_t i = 1; i < N; ++i) {
-    mt[i] = SeedMultiplier * (mt[i - 1] ^ (mt[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+    StateWords[i] = SeedMultiplier * (StateWords[i - 1] ^ (StateWords[i - 1] >> 30)) +
+                    static_cast<std::uint32_t>(i);
   }
-  mti = N;
+  OutputIndex = N;
 }
 
-void genrand_MT19937_NewBlock() {
-  if (RandSeed != OldRandSeed) mti = NotSeeded;
-  if (mti == NotSeeded) {
-    sgenrand_MT19937(RandSeed);
-    RandSeed = ~RandSeed;
-    OldRandSeed = RandSeed;
+}  // namespace
+
+void StoreSeed(std::uint32_t seed) { SeedWord = seed; }
+
+void ResetGenerator() {
+  SeedWord = 0;
+  SeededWord = 0;
+  OutputIndex = NotSeeded;
+  for (std::uint32_t& word : StateWords) word = 0;
+  for (std::uint32_t& word : OutputBlock) word = 0;
+}
+
+void StartMT19937Block() {
+  if (SeedWord != SeededWord) OutputIndex = NotSeeded;
+  if (OutputIndex == NotSeeded) {
+    SeedMT19937(SeedWord);
+    SeedWord = ~SeedWord;
+    SeededWord = SeedWord;
   }
   Twist();
-  mti = 0;
+  OutputIndex = 0;
 }
 
 }  // namespace randtable

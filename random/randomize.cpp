@@ -3,6 +3,6 @@
 
 namespace randtable {
 
-void Randomize() { RandSeed = platform::SysTickCount(); }
+void Randomize() { StoreSeed(platform::TickCount()); }
 
 }  // namespace randtable

@@ -1,5 +1,5 @@
 // Processor faults on Linux: SIGFPE goes to the registered fault handler for the whole run;
-// SIGSEGV and SIGBUS are caught only inside SysRunGuarded, which siglongjmp ends. Only a signal
+// SIGSEGV and SIGBUS are caught only inside RunGuarded, which siglongjmp ends. Only a signal
 // that the kernel raised for an instruction of this program is a fault: one that another process
 // sent ends the program by the signal's default action, as any other signal does.
 #include <setjmp.h>
@@ -11,8 +11,8 @@
 namespace randtable::platform {
 namespace {
 
-FaultHandler faultHandler = nullptr;
-sigjmp_buf* activeGuard = nullptr;
+FaultHandler RegisteredHandler = nullptr;
+sigjmp_buf* ActiveGuard = nullptr;
 
 // The kernel gives a fault of an instruction a positive si_code; kill, sigqueue and tgkill give 0
 // or less (SI_USER, SI_QUEUE, SI_TKILL).
@@ -34,8 +34,8 @@ void OnArithmeticFault(int signalNumber, siginfo_t* info, void* /*context*/) {
   const FaultKind kind = info->si_code == FPE_INTDIV   ? FaultKind::DivisionByZero
                          : info->si_code == FPE_INTOVF ? FaultKind::Overflow
                                                        : FaultKind::InvalidOperation;
-  if (faultHandler != nullptr) {
-    faultHandler(kind, reinterpret_cast<CodeAddress>(info->si_addr));
+  if (RegisteredHandler != nullptr) {
+    RegisteredHandler(kind, reinterpret_cast<CodeAddress>(info->si_addr));
   }
   // No handler took it: the faulting instruction runs again and the fault ends the process as
   // the system would.
@@ -44,10 +44,10 @@ void OnArithmeticFault(int signalNumber, siginfo_t* info, void* /*context*/) {
 
 void OnMemoryFault(int signalNumber, siginfo_t* info, void* /*context*/) {
   if (SentByAProcess(info)) EndBySignal(signalNumber);
-  if (faultHandler != nullptr) {
-    faultHandler(FaultKind::AccessViolation, reinterpret_cast<CodeAddress>(info->si_addr));
+  if (RegisteredHandler != nullptr) {
+    RegisteredHandler(FaultKind::AccessViolation, reinterpret_cast<CodeAddress>(info->si_addr));
   }
-  SysLeaveGuarded();
+  LeaveGuarded();
 }
 
 void Catch(int signalNumber, void (*handler)(int, siginfo_t*, void*), struct sigaction* previous) {
@@ -60,8 +60,8 @@ void Catch(int signalNumber, void (*handler)(int, siginfo_t*, void*), struct sig
 
 }  // namespace
 
-void SysSetFaultHandler(FaultHandler handler) {
-  faultHandler = handler;
+void SetFaultHandler(FaultHandler handler) {
+  RegisteredHandler = handler;
   if (handler != nullptr) {
     Catch(SIGFPE, OnArithmeticFault, nullptr);
   } else {
@@ -69,27 +69,27 @@ void SysSetFaultHandler(FaultHandler handler) {
   }
 }
 
-bool SysRunGuarded(void (*body)(void*), void* context) {
+bool RunGuarded(void (*body)(void*), void* context) {
   sigjmp_buf guard;
-  sigjmp_buf* const outer = activeGuard;
+  sigjmp_buf* const outer = ActiveGuard;
   struct sigaction previousSegv {};
   struct sigaction previousBus {};
   Catch(SIGSEGV, OnMemoryFault, &previousSegv);
   Catch(SIGBUS, OnMemoryFault, &previousBus);
   bool completed = false;
   if (sigsetjmp(guard, 1) == 0) {
-    activeGuard = &guard;
+    ActiveGuard = &guard;
     body(context);
     completed = true;
   }
-  activeGuard = outer;
+  ActiveGuard = outer;
   sigaction(SIGSEGV, &previousSegv, nullptr);
   sigaction(SIGBUS, &previousBus, nullptr);
   return completed;
 }
 
-void SysLeaveGuarded() {
-  if (activeGuard != nullptr) siglongjmp(*activeGuard, 1);
+void LeaveGuarded() {
+  if (ActiveGuard != nullptr) siglongjmp(*ActiveGuard, 1);
   // A fault outside any guard: end the process as the system would.
   signal(SIGSEGV, SIG_DFL);
   raise(SIGSEGV);

@@ -11,23 +11,23 @@
 namespace randtable::platform {
 namespace {
 
-std::uint32_t lastError = 0;
+std::uint32_t LastFailure = 0;
 
 // errno in the system codes that the I/O result mapping expects.
 std::uint32_t TranslateErrno(int error) {
   switch (error) {
     case EBADF:
-      return SystemError::InvalidHandle;
+      return system_error::InvalidHandle;
     case EACCES:
     case EPERM:
     case EISDIR:
-      return SystemError::AccessDenied;
+      return system_error::AccessDenied;
     case EROFS:
-      return SystemError::WriteProtect;
+      return system_error::WriteProtect;
     case ENOSPC:
-      return SystemError::DiskFull;
+      return system_error::DiskFull;
     default:
-      return SystemError::GeneralFailure;
+      return system_error::GeneralFailure;
   }
 }
 
@@ -44,7 +44,7 @@ bool ShouldRetry(int fd, short events) {
 
 }  // namespace
 
-bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
+bool ReadFrom(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
   const int fd = static_cast<int>(handle);
   for (;;) {
     const ssize_t got = read(fd, buffer, static_cast<size_t>(capacity));
@@ -54,12 +54,12 @@ bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& c
     }
     if (!ShouldRetry(fd, POLLIN)) break;
   }
-  lastError = TranslateErrno(errno);
+  LastFailure = TranslateErrno(errno);
   count = 0;
   return false;
 }
 
-std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
+std::int32_t WriteTo(Handle handle, const void* bytes, std::int32_t count) {
   const int fd = static_cast<int>(handle);
   const auto* next = static_cast<const char*>(bytes);
   std::int32_t written = 0;
@@ -70,15 +70,13 @@ std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
     } else if (put < 0 && ShouldRetry(fd, POLLOUT)) {
       continue;
     } else {
-      lastError = put < 0 ? TranslateErrno(errno) : TranslateErrno(EIO);
+      LastFailure = put < 0 ? TranslateErrno(errno) : TranslateErrno(EIO);
       break;
     }
   }
   return written;
 }
 
-void SysClose(Handle handle) { close(static_cast<int>(handle)); }
-
-std::uint32_t SysLastError() { return lastError; }
+std::uint32_t LastError() { return LastFailure; }
 
 }  // namespace randtable::platform

@@ -14,14 +14,14 @@ extern "C" void __gcov_dump();
 
 namespace randtable::platform {
 
-void SysInitProcess() {
+void InitProcess() {
   // A write to a pipe without reader then fails with EPIPE like any other failed write.
   signal(SIGPIPE, SIG_IGN);
 }
 
-CodeAddress SysImageBase() { return reinterpret_cast<CodeAddress>(&__ehdr_start); }
+CodeAddress ImageBase() { return reinterpret_cast<CodeAddress>(&__ehdr_start); }
 
-void SysExitProcess(std::uint32_t exitCode) {
+void EndProcess(std::uint32_t exitCode) {
 #ifdef RANDTABLE_GCOV
   __gcov_dump();
 #endif

@@ -17,7 +17,7 @@
 
 namespace randtable::platform {
 
-bool SysHasWideVectors() {
+bool HasWideVectors() {
 #ifdef RANDTABLE_HAVE_FEATURE_RECORD
   // ACTIVE: the processor has AVX2 and the system saves the registers it uses.
   return CPU_FEATURE_ACTIVE(AVX2);

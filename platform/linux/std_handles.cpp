@@ -6,9 +6,9 @@
 namespace randtable::platform {
 
 // The standard descriptors 0, 1 and 2 carry the kinds' own numbers.
-Handle SysStdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
+Handle StdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
 
-bool SysIsCharDevice(Handle handle) {
+bool IsCharDevice(Handle handle) {
   struct stat status {};
   return fstat(static_cast<int>(handle), &status) == 0 && S_ISCHR(status.st_mode);
 }

@@ -6,7 +6,7 @@
 
 namespace randtable::platform {
 
-std::uint32_t SysTickCount() {
+std::uint32_t TickCount() {
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
   const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000U +

@@ -9,18 +9,18 @@
 namespace randtable::platform {
 namespace {
 
-DWORD lastError = 0;
+DWORD LastFailure = 0;
 
 // The codes that the program names are the system's own.
-static_assert(SystemError::AccessDenied == ERROR_ACCESS_DENIED);
-static_assert(SystemError::InvalidHandle == ERROR_INVALID_HANDLE);
-static_assert(SystemError::WriteProtect == ERROR_WRITE_PROTECT);
-static_assert(SystemError::GeneralFailure == ERROR_GEN_FAILURE);
-static_assert(SystemError::SharingViolation == ERROR_SHARING_VIOLATION);
-static_assert(SystemError::BrokenPipe == ERROR_BROKEN_PIPE);
-static_assert(SystemError::DiskFull == ERROR_DISK_FULL);
-static_assert(SystemError::DirNotEmpty == ERROR_DIR_NOT_EMPTY);
-static_assert(SystemError::AlreadyExists == ERROR_ALREADY_EXISTS);
+static_assert(system_error::AccessDenied == ERROR_ACCESS_DENIED);
+static_assert(system_error::InvalidHandle == ERROR_INVALID_HANDLE);
+static_assert(system_error::WriteProtect == ERROR_WRITE_PROTECT);
+static_assert(system_error::GeneralFailure == ERROR_GEN_FAILURE);
+static_assert(system_error::SharingViolation == ERROR_SHARING_VIOLATION);
+static_assert(system_error::BrokenPipe == ERROR_BROKEN_PIPE);
+static_assert(system_error::DiskFull == ERROR_DISK_FULL);
+static_assert(system_error::DirNotEmpty == ERROR_DIR_NOT_EMPTY);
+static_assert(system_error::AlreadyExists == ERROR_ALREADY_EXISTS);
 
 HANDLE AsSystemHandle(Handle handle) {
   // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is an opaque value, kept in 32 bits
@@ -29,11 +29,11 @@ HANDLE AsSystemHandle(Handle handle) {
 
 }  // namespace
 
-bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
+bool ReadFrom(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
   DWORD got = 0;
   if (ReadFile(AsSystemHandle(handle), buffer, static_cast<DWORD>(capacity), &got, nullptr) ==
       FALSE) {
-    lastError = GetLastError();
+    LastFailure = GetLastError();
     count = 0;
     return false;
   }
@@ -41,19 +41,19 @@ bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& c
   return true;
 }
 
-std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
+std::int32_t WriteTo(Handle handle, const void* bytes, std::int32_t count) {
   const auto* next = static_cast<const char*>(bytes);
   std::int32_t written = 0;
   while (written < count) {
     DWORD put = 0;
     if (WriteFile(AsSystemHandle(handle), next + written, static_cast<DWORD>(count - written), &put,
                   nullptr) == FALSE) {
-      lastError = GetLastError();
+      LastFailure = GetLastError();
       return written + static_cast<std::int32_t>(put);
     }
     if (put == 0) {
       // A handle that takes nothing would be asked for ever.
-      lastError = ERROR_WRITE_FAULT;
+      LastFailure = ERROR_WRITE_FAULT;
       return written;
     }
     written += static_cast<std::int32_t>(put);
@@ -61,8 +61,6 @@ std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
   return written;
 }
 
-void SysClose(Handle handle) { CloseHandle(AsSystemHandle(handle)); }
-
-std::uint32_t SysLastError() { return lastError; }
+std::uint32_t LastError() { return LastFailure; }
 
 }  // namespace randtable::platform

@@ -11,10 +11,10 @@ namespace randtable::platform {
 
 // Nothing to set: a write to a pipe without reader already fails with an error code, and
 // console interrupts keep the system's default action.
-void SysInitProcess() {}
+void InitProcess() {}
 
-CodeAddress SysImageBase() { return reinterpret_cast<CodeAddress>(&__ImageBase); }
+CodeAddress ImageBase() { return reinterpret_cast<CodeAddress>(&__ImageBase); }
 
-void SysExitProcess(std::uint32_t exitCode) { ExitProcess(exitCode); }
+void EndProcess(std::uint32_t exitCode) { ExitProcess(exitCode); }
 
 }  // namespace randtable::platform

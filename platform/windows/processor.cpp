@@ -3,6 +3,6 @@
 
 namespace randtable::platform {
 
-bool SysHasWideVectors() { return false; }
+bool HasWideVectors() { return false; }
 
 }  // namespace randtable::platform

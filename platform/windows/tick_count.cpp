@@ -5,6 +5,6 @@
 
 namespace randtable::platform {
 
-std::uint32_t SysTickCount() { return GetTickCount(); }
+std::uint32_t TickCount() { return GetTickCount(); }
 
 }  // namespace randtable::platform

@@ -21,28 +21,28 @@
 namespace randtable::platform {
 namespace {
 
-std::atomic<int> signalsTaken{0};
+std::atomic<int> SignalsTaken{0};
 
-extern "C" void CountSignal(int /*signal*/) { signalsTaken.fetch_add(1); }
+extern "C" void CountSignal(int /*signal*/) { SignalsTaken.fetch_add(1); }
 
 class InterruptedWait : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(pipe(fds_), 0);
+    ASSERT_EQ(pipe(fds), 0);
     struct sigaction action {};
     action.sa_handler = CountSignal;  // no SA_RESTART
     sigemptyset(&action.sa_mask);
-    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous_), 0);
-    signalsTaken = 0;
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+    SignalsTaken = 0;
   }
   void TearDown() override {
-    sigaction(SIGUSR1, &previous_, nullptr);
-    for (const int fd : fds_) {
+    sigaction(SIGUSR1, &previous, nullptr);
+    for (const int fd : fds) {
       if (fd >= 0) close(fd);
     }
   }
 
-  // Runs `wait` (a SysRead or SysWrite that blocks in poll) on this thread while another one
+  // Runs `wait` (a ReadFrom or WriteTo that blocks in poll) on this thread while another one
   // signals it in its poll, waits until it polls again (or `wait` has returned), then runs
   // `release`, which makes the handle ready.
   static void InterruptThenRelease(const std::function<void()>& wait,
@@ -54,38 +54,38 @@ class InterruptedWait : public ::testing::Test {
       EXPECT_TRUE(WaitUntil([&] { return InPoll(waiter) || returned; })) << "never waited";
       if (returned) return;
       pthread_kill(waiterThread, SIGUSR1);
-      EXPECT_TRUE(WaitUntil([&] { return signalsTaken > 0; }));
+      EXPECT_TRUE(WaitUntil([&] { return SignalsTaken > 0; }));
       // Waiting again, or already given up: either way the bytes come now.
-      EXPECT_TRUE(WaitUntil([&] { return (signalsTaken > 0 && InPoll(waiter)) || returned; }));
+      EXPECT_TRUE(WaitUntil([&] { return (SignalsTaken > 0 && InPoll(waiter)) || returned; }));
       release();
     });
     wait();
     returned = true;
     helper.join();
-    EXPECT_EQ(signalsTaken, 1) << "the signal must have reached the wait";
+    EXPECT_EQ(SignalsTaken, 1) << "the signal must have reached the wait";
   }
 
-  int fds_[2]{-1, -1};
-  struct sigaction previous_ {};
+  int fds[2]{-1, -1};
+  struct sigaction previous {};
 };
 
 TEST_F(InterruptedWait, ReadOfAnEmptyNonBlockingPipeGoesOnAfterTheSignal) {
-  ASSERT_EQ(fcntl(fds_[0], F_SETFL, fcntl(fds_[0], F_GETFL) | O_NONBLOCK), 0);
+  ASSERT_EQ(fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK), 0);
   char buffer[256];
   std::int32_t count = -1;
   bool done = false;
   InterruptThenRelease(
-      [&] { done = SysRead(static_cast<Handle>(fds_[0]), buffer, sizeof buffer, count); },
-      [&] { EXPECT_EQ(write(fds_[1], "7\r\n", 3), 3); });
-  ASSERT_TRUE(done) << "error " << SysLastError();
+      [&] { done = ReadFrom(static_cast<Handle>(fds[0]), buffer, sizeof buffer, count); },
+      [&] { EXPECT_EQ(write(fds[1], "7\r\n", 3), 3); });
+  ASSERT_TRUE(done) << "error " << LastError();
   EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)), "7\r\n");
 }
 
 TEST_F(InterruptedWait, WriteToAFullNonBlockingPipeGoesOnAfterTheSignal) {
-  ASSERT_GT(fcntl(fds_[1], F_SETPIPE_SZ, 4096), 0);
-  ASSERT_EQ(fcntl(fds_[1], F_SETFL, fcntl(fds_[1], F_GETFL) | O_NONBLOCK), 0);
+  ASSERT_GT(fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+  ASSERT_EQ(fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK), 0);
   std::string filled;
-  for (char byte = 'a'; write(fds_[1], &byte, 1) == 1;
+  for (char byte = 'a'; write(fds[1], &byte, 1) == 1;
        byte = byte == 'z' ? 'a' : static_cast<char>(byte + 1))
     filled += byte;
   const std::string tail = "   4   6\r\n";
@@ -93,22 +93,22 @@ TEST_F(InterruptedWait, WriteToAFullNonBlockingPipeGoesOnAfterTheSignal) {
   std::int32_t written = -1;
   InterruptThenRelease(
       [&] {
-        written = SysWrite(static_cast<Handle>(fds_[1]), tail.data(),
-                           static_cast<std::int32_t>(tail.size()));
+        written = WriteTo(static_cast<Handle>(fds[1]), tail.data(),
+                          static_cast<std::int32_t>(tail.size()));
       },
       [&] {
         char piece[512];
         while (drained.size() < filled.size()) {
-          const ssize_t got = read(fds_[0], piece, sizeof piece);
+          const ssize_t got = read(fds[0], piece, sizeof piece);
           if (got <= 0) break;
           drained.append(piece, static_cast<std::size_t>(got));
         }
       });
-  ASSERT_EQ(written, static_cast<std::int32_t>(tail.size())) << "error " << SysLastError();
-  close(fds_[1]);
-  fds_[1] = -1;
+  ASSERT_EQ(written, static_cast<std::int32_t>(tail.size())) << "error " << LastError();
+  close(fds[1]);
+  fds[1] = -1;
   char piece[512];
-  for (ssize_t got; (got = read(fds_[0], piece, sizeof piece)) > 0;)
+  for (ssize_t got; (got = read(fds[0], piece, sizeof piece)) > 0;)
     drained.append(piece, static_cast<std::size_t>(got));
   EXPECT_EQ(drained, filled + tail);
 }

@@ -66,7 +66,7 @@ TEST(LinuxFileIo, AFillingNonBlockingPipeStillGetsEveryByte) {
     }
   });
   const std::int32_t written =
-      SysWrite(static_cast<Handle>(p.Write()), sent.data(), static_cast<std::int32_t>(sent.size()));
+      WriteTo(static_cast<Handle>(p.Write()), sent.data(), static_cast<std::int32_t>(sent.size()));
   returned = true;
   p.CloseWrite();
   reader.join();
@@ -79,8 +79,8 @@ TEST(LinuxFileIo, AWriteWithNoReaderFails) {
   signal(SIGPIPE, SIG_IGN);
   Pipe p;
   p.CloseRead();
-  EXPECT_EQ(SysWrite(static_cast<Handle>(p.Write()), "abc", 3), 0);
-  EXPECT_EQ(SysLastError(), 31U);
+  EXPECT_EQ(WriteTo(static_cast<Handle>(p.Write()), "abc", 3), 0);
+  EXPECT_EQ(LastError(), 31U);
 }
 
 TEST(LinuxFileIo, AReadIsWhatOneCallDelivers) {
@@ -89,21 +89,21 @@ TEST(LinuxFileIo, AReadIsWhatOneCallDelivers) {
   char buffer[256];
   std::int32_t count = -1;
   // The writing end stays open: a read that waited to fill the buffer would never return.
-  EXPECT_TRUE(SysRead(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count));
+  EXPECT_TRUE(ReadFrom(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count));
   EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)), "12\r\n");
   p.CloseWrite();
-  EXPECT_TRUE(SysRead(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count));
+  EXPECT_TRUE(ReadFrom(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count));
   EXPECT_EQ(count, 0) << "end of input";
 }
 
-std::atomic<int> signalsTaken{0};
+std::atomic<int> SignalsTaken{0};
 
-extern "C" void CountReadSignal(int /*signal*/) { signalsTaken.fetch_add(1); }
+extern "C" void CountReadSignal(int /*signal*/) { SignalsTaken.fetch_add(1); }
 
 // Where the read is to be seen waiting: in the read itself, or in poll on a non-blocking pipe.
 using Blocked = bool (*)(pid_t thread);
 
-// One SysRead of the pipe on this thread. Another thread waits until it is seen `blocked`; when
+// One ReadFrom of the pipe on this thread. Another thread waits until it is seen `blocked`; when
 // `interrupt`, signals it there and waits until it is blocked again; then writes `late`. The
 // read's bytes, or "failed".
 std::string ReadWhileLate(const Pipe& p, Blocked blocked, bool interrupt, const std::string& late) {
@@ -115,13 +115,13 @@ std::string ReadWhileLate(const Pipe& p, Blocked blocked, bool interrupt, const 
     if (interrupt && !returned) {
       pthread_kill(readingThread, SIGUSR1);
       // Waiting again, or already given up: either way the bytes come now.
-      EXPECT_TRUE(WaitUntil([&] { return (signalsTaken > 0 && blocked(reading)) || returned; }));
+      EXPECT_TRUE(WaitUntil([&] { return (SignalsTaken > 0 && blocked(reading)) || returned; }));
     }
     EXPECT_EQ(write(p.Write(), late.data(), late.size()), static_cast<ssize_t>(late.size()));
   });
   char buffer[256];
   std::int32_t count = -1;
-  const bool done = SysRead(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count);
+  const bool done = ReadFrom(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count);
   returned = true;
   writer.join();
   return done ? std::string(buffer, static_cast<std::size_t>(count)) : "failed";
@@ -133,10 +133,10 @@ TEST(LinuxFileIo, AReadInterruptedBeforeAnyByteIsMadeAgain) {
   sigemptyset(&action.sa_mask);
   struct sigaction previous {};
   ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
-  signalsTaken = 0;
+  SignalsTaken = 0;
   Pipe p;
   EXPECT_EQ(ReadWhileLate(p, InRead, true, "late"), "late");
-  EXPECT_EQ(signalsTaken, 1) << "the signal must have reached the read";
+  EXPECT_EQ(SignalsTaken, 1) << "the signal must have reached the read";
   sigaction(SIGUSR1, &previous, nullptr);
 }
 

@@ -27,14 +27,10 @@ std::string PhraseName(std::string_view phrase) {
 
 std::string ModeName(std::int32_t mode) {
   switch (mode) {
-    case ModeClosed:
-      return "ModeClosed";
     case ModeInput:
       return "ModeInput";
     case ModeOutput:
       return "ModeOutput";
-    case ModeInOut:
-      return "ModeInOut";
     default:
       break;
   }

@@ -1,11 +1,12 @@
-// A test over the in-memory handles that starts from fresh process-wide I/O state: no handle
-// state, no I/O result and no system error code.
+// A test over the in-memory handles that starts from a fresh process: no handle state and the
+// program's state as a process starts.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "console/io_result.h"
 #include "console/text_channel.h"
+#include "program/program_state.h"
 #include "tests/support/fake_platform.h"
 
 namespace randtable {
@@ -13,11 +14,11 @@ namespace randtable {
 class FakeConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override { StartFresh(); }
-  void TearDown() override { InOutRes = 0; }
+  void TearDown() override { ResetProgramState(); }
 
   // The test's channel, bound to the handle as the start-up binds a standard channel.
   TextChannel& BindChannel(std::int32_t mode, Handle handle) {
-    OpenStdIO(channel, mode, handle);
+    OpenChannel(channel, mode, handle);
     return channel;
   }
 
@@ -25,8 +26,7 @@ class FakeConsoleTest : public ::testing::Test {
   // for each.
   static void StartFresh() {
     fake::Reset();
-    InOutRes = 0;
-    Errno = 0;
+    ResetProgramState();
   }
 
   TextChannel channel{};

@@ -12,7 +12,7 @@ std::map<platform::Handle, FakeHandle>& Handles() {
   return handles;
 }
 
-std::uint32_t lastError = 0;
+std::uint32_t LastFailure = 0;
 
 // The code of a write that stopped short.
 constexpr std::uint32_t DiskFull = 112;
@@ -35,7 +35,7 @@ std::vector<std::size_t> FakeHandle::WriteSizes() const {
 
 void Reset() {
   Handles().clear();
-  lastError = 0;
+  LastFailure = 0;
 }
 
 FakeHandle& At(platform::Handle handle) { return Handles()[handle]; }
@@ -45,17 +45,17 @@ FakeHandle& At(platform::Handle handle) { return Handles()[handle]; }
 namespace randtable::platform {
 
 // Handles 0, 1 and 2, as on Linux.
-Handle SysStdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
+Handle StdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
 
-bool SysIsCharDevice(Handle handle) { return fake::At(handle).device; }
+bool IsCharDevice(Handle handle) { return fake::At(handle).device; }
 
-bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
+bool ReadFrom(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
   fake::FakeHandle& state = fake::At(handle);
   ++state.reads;
   count = 0;
   if (state.chunks.empty()) {
     if (state.readError == 0) return true;
-    fake::lastError = state.readError;
+    fake::LastFailure = state.readError;
     return false;
   }
   std::string& front = state.chunks.front();
@@ -67,22 +67,20 @@ bool SysRead(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& c
   return true;
 }
 
-std::int32_t SysWrite(Handle handle, const void* bytes, std::int32_t count) {
+std::int32_t WriteTo(Handle handle, const void* bytes, std::int32_t count) {
   fake::FakeHandle& state = fake::At(handle);
   if (state.duringWrite != nullptr) state.duringWrite();
   state.writes.emplace_back(static_cast<const char*>(bytes), static_cast<std::size_t>(count));
   if (state.writeError != 0 ||
       state.failingWrite == static_cast<std::int32_t>(state.writes.size())) {
-    fake::lastError = state.writeError != 0 ? state.writeError : fake::WriteFault;
+    fake::LastFailure = state.writeError != 0 ? state.writeError : fake::WriteFault;
     return 0;
   }
   const std::int32_t written = count - std::min(count, state.shortBy);
-  if (written != count) fake::lastError = fake::DiskFull;
+  if (written != count) fake::LastFailure = fake::DiskFull;
   return written;
 }
 
-void SysClose(Handle /*handle*/) {}
-
-std::uint32_t SysLastError() { return fake::lastError; }
+std::uint32_t LastError() { return fake::LastFailure; }
 
 }  // namespace randtable::platform

@@ -13,40 +13,40 @@ extern "C" const char __ehdr_start __attribute__((visibility("hidden")));
 namespace randtable::fake {
 namespace {
 
-std::uint32_t tickCount = 0;
-jmp_buf* exitPoint = nullptr;
-std::uint32_t exitCode = 0;
+std::uint32_t Ticks = 0;
+jmp_buf* ExitPoint = nullptr;
+std::uint32_t ExitCode = 0;
 
 }  // namespace
 
-void SetTickCount(std::uint32_t ticks) { tickCount = ticks; }
+void SetTickCount(std::uint32_t ticks) { Ticks = ticks; }
 
 std::uint32_t RunUntilExit(void (*body)()) {
   jmp_buf point;
   if (setjmp(point) == 0) {
-    exitPoint = &point;
+    ExitPoint = &point;
     body();
     // A body that returns breaks the contract: end as a crash would.
     std::abort();
   }
-  exitPoint = nullptr;
-  return exitCode;
+  ExitPoint = nullptr;
+  return ExitCode;
 }
 
 }  // namespace randtable::fake
 
 namespace randtable::platform {
 
-void SysInitProcess() {}
+void InitProcess() {}
 
-std::uint32_t SysTickCount() { return fake::tickCount; }
+std::uint32_t TickCount() { return fake::Ticks; }
 
-CodeAddress SysImageBase() { return reinterpret_cast<CodeAddress>(&__ehdr_start); }
+CodeAddress ImageBase() { return reinterpret_cast<CodeAddress>(&__ehdr_start); }
 
-void SysExitProcess(std::uint32_t exitCode) {
-  if (fake::exitPoint == nullptr) _exit(static_cast<int>(exitCode));
-  fake::exitCode = exitCode;
-  longjmp(*fake::exitPoint, 1);
+void EndProcess(std::uint32_t exitCode) {
+  if (fake::ExitPoint == nullptr) _exit(static_cast<int>(exitCode));
+  fake::ExitCode = exitCode;
+  longjmp(*fake::ExitPoint, 1);
 }
 
 }  // namespace randtable::platform

@@ -7,10 +7,10 @@
 
 namespace randtable::fake {
 
-// The tick count that SysTickCount returns from now on.
+// The tick count that TickCount returns from now on.
 void SetTickCount(std::uint32_t ticks);
 
-// Runs `body` until it ends the process through SysExitProcess, and returns the exit code. The
+// Runs `body` until it ends the process through EndProcess, and returns the exit code. The
 // body must not return by itself, and must own nothing that needs destroying: the end jumps back
 // over its frames.
 std::uint32_t RunUntilExit(void (*body)());

@@ -11,7 +11,8 @@
 
 #include "console/io_result.h"
 #include "console/text_output.h"
-#include "program/exit_sequence.h"
+#include "program/error_state.h"
+#include "program/run_time_error.h"
 #include "tests/support/case_names.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
@@ -23,30 +24,19 @@ constexpr Handle Out = 1;
 
 std::string Text(const TextView& text) { return {text.bytes, text.length}; }
 
-TEST(HexStrTest, EightUpperCaseDigitsWithLeadingZeros) {
-  EXPECT_EQ(Text(HexStr(0)), "00000000");
-  EXPECT_EQ(Text(HexStr(0x1ECD)), "00001ECD");
-  EXPECT_EQ(Text(HexStr(0xDEADBEEF)), "DEADBEEF");
-  EXPECT_EQ(Text(HexStr(0xFFFFFFFF)), "FFFFFFFF");
+TEST(HexDigitsTest, EightUpperCaseDigitsWithLeadingZeros) {
+  EXPECT_EQ(Text(HexDigits(0)), "00000000");
+  EXPECT_EQ(Text(HexDigits(0x1ECD)), "00001ECD");
+  EXPECT_EQ(Text(HexDigits(0xDEADBEEF)), "DEADBEEF");
+  EXPECT_EQ(Text(HexDigits(0xFFFFFFFF)), "FFFFFFFF");
 }
 
-TEST(SysBackTraceStrTest, TwoBlanksDollarAndTheImageOffset) {
-  EXPECT_EQ(Text(SysBackTraceStr(platform::SysImageBase() + 0xABC)), "  $00000ABC");
+TEST(BackTraceLineTest, TwoBlanksDollarAndTheImageOffset) {
+  EXPECT_EQ(Text(BackTraceLineOf(platform::ImageBase() + 0xABC)), "  $00000ABC");
 }
 
 class ReportTest : public FakeConsoleTest {
  protected:
-  void SetUp() override {
-    FakeConsoleTest::SetUp();
-    ErrorCode = 0;
-    ErrorAddr = 0;
-    ErrorBase = nullptr;
-  }
-  void TearDown() override {
-    FakeConsoleTest::TearDown();
-    ErrorAddr = 0;
-  }
-
   TextChannel& Bind(bool device) {
     fake::At(Out).device = device;
     return BindChannel(ModeOutput, Out);
@@ -55,9 +45,7 @@ class ReportTest : public FakeConsoleTest {
   // A pending run-time error, raised at `offset` in the main routine, whose record links to
   // none.
   void PendingError(std::uint16_t code, std::uintptr_t offset) {
-    ErrorCode = code;
-    ErrorAddr = Code(offset);
-    ErrorBase = &mainRecord;
+    RecordRunTimeError(code, Code(offset), &mainRecord);
   }
   std::string Written() {
     Flush(channel);
@@ -73,7 +61,7 @@ class ReportTest : public FakeConsoleTest {
     }
     return records;
   }
-  static CodeAddress Code(std::uintptr_t offset) { return platform::SysImageBase() + offset; }
+  static CodeAddress Code(std::uintptr_t offset) { return platform::ImageBase() + offset; }
 
   std::vector<FrameRecord> records;
   FrameRecord mainRecord{nullptr, Code(0x1165)};
@@ -97,7 +85,7 @@ class WalkLimitTest : public ReportTest, public ::testing::WithParamInterface<Wa
 
 TEST_P(WalkLimitTest, WalkIsLimitedTo9LinesOnADeviceAnd257Elsewhere) {
   Chain(300);
-  dump_stack(Bind(GetParam().device), records.data());
+  WriteBackTrace(Bind(GetParam().device), records.data());
   const std::string walked = Written();
   EXPECT_EQ(CountLines(walked), GetParam().lines);
   EXPECT_EQ(walked.substr(0, 26), "  $00000100\r\n  $00000101\r\n");
@@ -122,7 +110,7 @@ class WalkEndTest : public ReportTest, public ::testing::WithParamInterface<Walk
 
 TEST_P(WalkEndTest, WalkEndsWhereTheChainEnds) {
   GetParam().change(Chain(5));
-  dump_stack(Bind(false), records.data());
+  WriteBackTrace(Bind(false), records.data());
   EXPECT_EQ(Written(), GetParam().written);
 }
 
@@ -143,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     ByName());
 
 TEST_F(ReportTest, WalkFromNoRecordWritesNothing) {
-  dump_stack(Bind(false), nullptr);
+  WriteBackTrace(Bind(false), nullptr);
   EXPECT_EQ(Written(), "");
 }
 
@@ -152,41 +140,39 @@ class FaultingWalkTest : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    mapped_ = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapped_, MAP_FAILED);
-    auto* bytes = static_cast<unsigned char*>(mapped_);
-    first_ = reinterpret_cast<FrameRecord*>(bytes + page_ - 2 * sizeof(FrameRecord));
-    const auto* unreadable = reinterpret_cast<const FrameRecord*>(bytes + page_ + 64);
-    first_[0] = FrameRecord{&first_[1], Code(0x10)};
-    first_[1] = FrameRecord{unreadable, Code(0x20)};
-    ASSERT_EQ(mprotect(bytes + page_, page_, PROT_NONE), 0);
+    page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* bytes = static_cast<unsigned char*>(mapped);
+    first = reinterpret_cast<FrameRecord*>(bytes + page - 2 * sizeof(FrameRecord));
+    const auto* unreadable = reinterpret_cast<const FrameRecord*>(bytes + page + 64);
+    first[0] = FrameRecord{&first[1], Code(0x10)};
+    first[1] = FrameRecord{unreadable, Code(0x20)};
+    ASSERT_EQ(mprotect(bytes + page, page, PROT_NONE), 0);
   }
   void TearDown() override {
-    if (mapped_ != MAP_FAILED) munmap(mapped_, 2 * page_);
+    if (mapped != MAP_FAILED) munmap(mapped, 2 * page);
     ReportTest::TearDown();
   }
 
-  std::size_t page_ = 0;
-  void* mapped_ = MAP_FAILED;
-  FrameRecord* first_ = nullptr;
+  std::size_t page = 0;
+  void* mapped = MAP_FAILED;
+  FrameRecord* first = nullptr;
 };
 
 TEST_F(FaultingWalkTest, FaultDuringTheWalkEndsItQuietly) {
-  install_exception_handlers();
-  operatingsystem_result = 106;
-  dump_stack(Bind(false), first_);
-  remove_exception_handlers();
+  InstallFaultHandler();
+  WriteBackTrace(Bind(false), first);
+  platform::SetFaultHandler(nullptr);
   EXPECT_EQ(Written(), "  $00000010\r\n  $00000020\r\n");
-  EXPECT_FALSE(StackWalkRunning);
-  EXPECT_EQ(ErrorCode, 216) << "the fault is recorded";
-  EXPECT_EQ(operatingsystem_result, 106U) << "but the exit code stays";
+  EXPECT_FALSE(StackWalkRunning());
+  EXPECT_EQ(LastRunTimeError().number, 216) << "the fault is recorded";
 }
 
 TEST_F(FaultingWalkTest, WithoutARegisteredHandlerTheGuardEndsTheWalkJustTheSame) {
-  dump_stack(Bind(false), first_);
+  WriteBackTrace(Bind(false), first);
   EXPECT_EQ(Written(), "  $00000010\r\n  $00000020\r\n");
-  EXPECT_FALSE(StackWalkRunning);
+  EXPECT_FALSE(StackWalkRunning());
 }
 
 TEST_F(ReportTest, ReportHasFourLines) {
@@ -209,7 +195,7 @@ TEST_F(ReportTest, FailedWriteSilencesTheRestOfTheReport) {
   PendingError(106, 0x10);
   WriteRuntimeErrorReport(channel);
   EXPECT_EQ(fake::At(Out).writes.size(), 1U);
-  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(IoResult, 101);
 }
 
 TEST_F(ReportTest, NoErrorNoReport) {
@@ -234,8 +220,8 @@ TEST(RunTimeErrorDeathTest, ExitCodeIsTheErrorNumberModulo256) {
     EXPECT_EXIT(
         {
           fake::Reset();
-          SysInitStdIO();
-          HandleErrorAddrFrame(number, platform::SysImageBase() + 0x10, nullptr);
+          BindStdChannels();
+          RaiseRunTimeError(number, platform::ImageBase() + 0x10);
         },
         ::testing::ExitedWithCode(exitCode), "")
         << "error " << number;
@@ -249,9 +235,9 @@ TEST(RunTimeErrorDeathTest, SignalSentInsideTheGuardEndsTheProcessByIt) {
   for (int signal : {SIGSEGV, SIGBUS}) {
     EXPECT_EXIT(
         {
-          install_exception_handlers();
-          platform::SysRunGuarded([](void* sent) { kill(getpid(), *static_cast<int*>(sent)); },
-                                  &signal);
+          InstallFaultHandler();
+          platform::RunGuarded([](void* sent) { kill(getpid(), *static_cast<int*>(sent)); },
+                               &signal);
         },
         ::testing::KilledBySignal(signal), "")
         << "signal " << signal;
@@ -273,8 +259,8 @@ TEST(RunTimeErrorDeathTest, ProcessorDivisionFaultIsRunTimeError200) {
   EXPECT_EXIT(
       {
         fake::Reset();
-        SysInitStdIO();
-        install_exception_handlers();
+        BindStdChannels();
+        InstallFaultHandler();
         DivideByZeroInTheProcessor(7);
       },
       ::testing::ExitedWithCode(200), "");
@@ -287,10 +273,10 @@ TEST(RunTimeErrorDeathTest, FaultInsideTheExitSequenceEndsTheProcessAsTheSystemW
   EXPECT_EXIT(
       {
         fake::Reset();
-        SysInitStdIO();
+        BindStdChannels();
         fake::At(Out).duringWrite = [] { DivideByZeroInTheProcessor(7); };
-        install_exception_handlers();
-        HandleErrorAddrFrame(106, platform::SysImageBase() + 0x10, nullptr);
+        InstallFaultHandler();
+        RaiseRunTimeError(106, platform::ImageBase() + 0x10);
       },
       ::testing::KilledBySignal(SIGFPE), "");
 }

@@ -29,8 +29,8 @@ class IntegerFieldTest : public FakeConsoleTest {
   std::string Field(Write write) {
     write();
     std::string field(reinterpret_cast<const char*>(channel.buffer),
-                      static_cast<std::size_t>(channel.bufPos));
-    channel.bufPos = 0;
+                      static_cast<std::size_t>(channel.position));
+    channel.position = 0;
     return field;
   }
 };
@@ -54,7 +54,7 @@ TEST_F(IntegerFieldTest, EverySixteenBitValueInEveryWidth) {
     }
   }
   EXPECT_EQ(wrong, 0) << "fields that differ from the model";
-  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(IoResult, 0);
   EXPECT_TRUE(fake::At(Out).writes.empty()) << "no field filled the buffer";
 }
 

@@ -66,10 +66,10 @@ TEST_P(LineEndTest, ReadPositionIsOnTheFirstByteOfTheNextLine) {
     BindChannel(ModeInput, In);
     std::int32_t value = 0;
     ReadInteger(channel, value);
-    ASSERT_EQ(InOutRes, 0);
+    ASSERT_EQ(IoResult, 0);
     ASSERT_EQ(value, 12);
     ReadLineEnd(channel);
-    ASSERT_EQ(InOutRes, 0);
+    ASSERT_EQ(IoResult, 0);
     EXPECT_EQ(Rest(), GetParam().rest) << "refills " << Joined(chunks);
   }
 }

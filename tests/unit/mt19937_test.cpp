@@ -11,17 +11,13 @@
 namespace randtable {
 namespace {
 
-// The state as the program has it at load: not seeded, RandSeed 0.
-void Unload() {
-  RandSeed = 0;
-  OldRandSeed = 0;
-  mti = MTStateSize + 1;
-}
+// The state as the program has it at load: not seeded, SeedWord 0.
+void Unload() { ResetGenerator(); }
 
 std::vector<std::uint32_t> Draw(int count) {
   std::vector<std::uint32_t> words;
   words.reserve(static_cast<std::size_t>(count));
-  for (int k = 0; k < count; ++k) words.push_back(genrand_MT19937());
+  for (int k = 0; k < count; ++k) words.push_back(NextMT19937Word());
   return words;
 }
 
@@ -37,17 +33,17 @@ TEST(MT19937Test, OutputWordsAreThoseOfTheStandardGenerator) {
   // 1300 words cross the block boundaries after the 624th and the 1248th word.
   for (const std::uint32_t seed : {0U, 1U, 5489U, 0x12345678U, 0x7FFFFFFFU, 0xFFFFFFFFU}) {
     Unload();
-    RandSeed = seed;
+    StoreSeed(seed);
     EXPECT_EQ(Draw(1300), Reference(seed, 1300)) << "seed " << seed;
   }
 }
 
 TEST(MT19937Test, AfterSeedingRandSeedHoldsTheComplement) {
   Unload();
-  RandSeed = 1000;
-  genrand_MT19937();
-  EXPECT_EQ(RandSeed, ~1000U);
-  EXPECT_EQ(OldRandSeed, ~1000U);
+  StoreSeed(1000);
+  NextMT19937Word();
+  EXPECT_EQ(SeedWord, ~1000U);
+  EXPECT_EQ(SeededWord, ~1000U);
 }
 
 TEST(MT19937Test, FirstDrawWithoutSeedSeedsFromZero) {
@@ -57,30 +53,22 @@ TEST(MT19937Test, FirstDrawWithoutSeedSeedsFromZero) {
 
 TEST(MT19937Test, StoringTheSameSeedAgainRestartsTheSequence) {
   Unload();
-  RandSeed = 42;
+  StoreSeed(42);
   const std::vector<std::uint32_t> first = Draw(10);
-  RandSeed = 42;
+  StoreSeed(42);
   EXPECT_EQ(Draw(10), first);
-  // Storing what RandSeed already holds changes nothing: the sequence goes on.
-  RandSeed = ~42U;
+  // Storing what SeedWord already holds changes nothing: the sequence goes on.
+  StoreSeed(~42U);
   const std::vector<std::uint32_t> reference = Reference(42, 15);
   EXPECT_EQ(Draw(5), std::vector<std::uint32_t>(reference.begin() + 10, reference.end()));
 }
 
 TEST(MT19937Test, NewSeedInTheMiddleOfABlockRestartsAtOnce) {
   Unload();
-  RandSeed = 7;
+  StoreSeed(7);
   Draw(100);
-  RandSeed = 8;
+  StoreSeed(8);
   EXPECT_EQ(Draw(700), Reference(8, 700));
-}
-
-// Makes the next output words the given ones, as a block would hold them.
-void NextWords(const std::vector<std::uint32_t>& words) {
-  Unload();
-  genrand_MT19937();  // seeded, RandSeed now matches OldRandSeed
-  mti = 0;
-  for (std::size_t k = 0; k < words.size(); ++k) mtOutput[k] = words[k];
 }
 
 TEST(RandomTest, ScalesOneOutputWordByMultiplyHigh) {
@@ -108,26 +96,26 @@ TEST(RandomTest, ScalesOneOutputWordByMultiplyHigh) {
                                    {0x7FFFFFFFU, 2147483647, 1073741823},
                                    {0xFFFFFFFFU, -2147483647 - 1, -2147483647}};
   for (const Case& c : cases) {
-    NextWords({c.word});
-    EXPECT_EQ(Random(c.n), c.result) << "word " << c.word << ", n " << c.n;
+    EXPECT_EQ(ScaledWord(c.word, c.n), c.result) << "word " << c.word << ", n " << c.n;
   }
 }
 
 TEST(RandomTest, EveryCallConsumesOneWord) {
-  NextWords({0xFFFFFFFFU, 0xFFFFFFFFU, 0xFFFFFFFFU, 0xFFFFFFFFU, 0x80000000U});
-  EXPECT_EQ(Random(1), 0);
-  EXPECT_EQ(Random(0), 0);
-  EXPECT_EQ(Random(-1), 0);
-  EXPECT_EQ(Random(-2), -1);
-  EXPECT_EQ(Random(10), 5);
-  EXPECT_EQ(mti, 5);
+  Unload();
+  StoreSeed(3);
+  const std::vector<std::uint32_t> words = Reference(3, 6);
+  const std::int32_t ranges[] = {1, 0, -1, -2, 10};
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
+    EXPECT_EQ(Random(ranges[k]), ScaledWord(words[k], ranges[k])) << "n " << ranges[k];
+  }
+  EXPECT_EQ(NextMT19937Word(), words[5]);
 }
 
 TEST(RandomTest, StaysInItsRangeForASeededSequence) {
   // The model of the draw over a stretch of real output words.
   for (const std::int32_t n : {1, 2, 3, 6, 1000, 65535, 65536, -2, -3, -65534}) {
     Unload();
-    RandSeed = 99;
+    StoreSeed(99);
     std::mt19937 reference(99);
     for (int k = 0; k < 2000; ++k) {
       const auto word = static_cast<std::uint32_t>(reference());

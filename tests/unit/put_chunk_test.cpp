@@ -43,7 +43,7 @@ class PutChunkTest : public FakeConsoleTest {
     std::string before;
     for (std::int32_t k = 0; k < pos; ++k) before += static_cast<char>('A' + k % 26);
     std::memcpy(f.buffer, before.data(), before.size());
-    f.bufPos = pos;
+    f.position = pos;
     model.waiting = before;
     return f;
   }
@@ -52,7 +52,7 @@ class PutChunkTest : public FakeConsoleTest {
   void ExpectModel(const TextChannel& f) const {
     EXPECT_EQ(fake::At(Out).writes, model.writes);
     EXPECT_EQ(
-        std::string(reinterpret_cast<const char*>(f.buffer), static_cast<std::size_t>(f.bufPos)),
+        std::string(reinterpret_cast<const char*>(f.buffer), static_cast<std::size_t>(f.position)),
         model.waiting);
   }
 
@@ -65,7 +65,7 @@ const std::string Chunk = "0123456789abcdef";
 TEST_F(PutChunkTest, EveryPositionAndLengthMatchesTheByteModel) {
   for (std::int32_t pos = 0; pos < TextBufferSize; ++pos) {
     for (std::int32_t length = 1; length <= TextBufferSpare; ++length) {
-      SCOPED_TRACE(testing::Message() << "bufPos " << pos << ", length " << length);
+      SCOPED_TRACE(testing::Message() << "position " << pos << ", length " << length);
       TextChannel& f = Prefilled(pos);
       PutChunk<TextBufferSpare>(f, Chunk.data(), length);
       model.Put(Chunk.substr(0, static_cast<std::size_t>(length)));
@@ -78,19 +78,19 @@ TEST_F(PutChunkTest, AFullBufferWaitsForTheNextByte) {
   TextChannel& f = Prefilled(TextBufferSize - 4);
   PutChunk<TextBufferSpare>(f, Chunk.data(), 4);
   EXPECT_TRUE(fake::At(Out).writes.empty());
-  EXPECT_EQ(f.bufPos, TextBufferSize);
+  EXPECT_EQ(f.position, TextBufferSize);
   PutChunk<TextBufferSpare>(f, Chunk.data(), 1);
   EXPECT_EQ(fake::At(Out).WriteSizes(), (std::vector<std::size_t>{256}));
-  EXPECT_EQ(f.bufPos, 1);
+  EXPECT_EQ(f.position, 1);
 }
 
 TEST_F(PutChunkTest, AFailedWriteOutStillLetsTheOverflowGoOn) {
   TextChannel& f = Prefilled(TextBufferSize - 3);
   fake::At(Out).writeError = 29;
   PutChunk<TextBufferSpare>(f, Chunk.data(), 10);
-  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(IoResult, 101);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.buffer), 7), Chunk.substr(3, 7));
-  EXPECT_EQ(f.bufPos, 7);
+  EXPECT_EQ(f.position, 7);
 }
 
 // Fields through the operations built on the chunk: blanks, texts and numbers of every width,
@@ -98,7 +98,7 @@ TEST_F(PutChunkTest, AFailedWriteOutStillLetsTheOverflowGoOn) {
 TEST_F(PutChunkTest, FieldsOfEveryWidthAtEveryPositionMatchTheByteModel) {
   for (std::int32_t pos = 0; pos < TextBufferSize; ++pos) {
     for (std::int32_t width = 1; width <= 16; ++width) {
-      SCOPED_TRACE(testing::Message() << "bufPos " << pos << ", width " << width);
+      SCOPED_TRACE(testing::Message() << "position " << pos << ", width " << width);
       TextChannel& f = Prefilled(pos);
       WriteText(width, f, "xy");
       WriteInteger(width, f, -4071);
@@ -120,7 +120,7 @@ TEST_F(PutChunkTest, LongTextsAndBlankRunsCrossSeveralBlocks) {
     std::int32_t count;
   };
   for (const Case c : {Case{0, 600}, Case{255, 257}, Case{100, 512}, Case{17, 16}, Case{0, 0}}) {
-    SCOPED_TRACE(testing::Message() << "bufPos " << c.pos << ", count " << c.count);
+    SCOPED_TRACE(testing::Message() << "position " << c.pos << ", count " << c.count);
     TextChannel& f = Prefilled(c.pos);
     std::string text;
     for (std::int32_t k = 0; k < c.count; ++k) text += static_cast<char>('a' + k % 23);

@@ -31,14 +31,13 @@ class ShortWriteTest : public FakeConsoleTest, public ::testing::WithParamInterf
 
 TEST_P(ShortWriteTest, AWriteThatStopsShortIsAFailureWithTheCountWritten) {
   fake::At(Out).shortBy = GetParam().shortBy;
-  EXPECT_EQ(platform::SysWrite(Out, "0123456789", 10), GetParam().written);
+  EXPECT_EQ(platform::WriteTo(Out, "0123456789", 10), GetParam().written);
   // The channel drops the buffer and reports 101, not the system's code.
   TextChannel& f = BindChannel(ModeOutput, Out);
   WriteText(0, f, "0123456789");
   Flush(f);
-  EXPECT_EQ(InOutRes, 101);
-  EXPECT_EQ(Errno, 0U);
-  EXPECT_EQ(f.bufPos, 0);
+  EXPECT_EQ(IoResult, 101);
+  EXPECT_EQ(f.position, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShortBy, ShortWriteTest,
@@ -49,23 +48,23 @@ INSTANTIATE_TEST_SUITE_P(ShortBy, ShortWriteTest,
                          });
 
 TEST_F(SeamContractTest, AWholeWriteSucceedsWithEveryByte) {
-  EXPECT_EQ(platform::SysWrite(Out, "abc", 3), 3);
-  EXPECT_EQ(Do_Write(Out, "de", 2), 2);
-  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(platform::WriteTo(Out, "abc", 3), 3);
+  EXPECT_EQ(WriteHandle(Out, "de", 2), 2);
+  EXPECT_EQ(IoResult, 0);
   EXPECT_EQ(fake::At(Out).Written(), "abcde");
 }
 
 TEST_F(SeamContractTest, AReadDeliversOneCallsBytesAndNoMore) {
   fake::At(In).chunks = {"12\r\n", "34"};
   TextChannel& f = BindChannel(ModeInput, In);
-  FileReadFunc(f);
-  EXPECT_EQ(f.bufEnd, 4) << "a refill does not wait to fill the buffer";
-  FileReadFunc(f);
-  EXPECT_EQ(f.bufEnd, 2);
-  FileReadFunc(f);
-  EXPECT_EQ(f.bufEnd, 0) << "end of input";
+  RefillChannel(f);
+  EXPECT_EQ(f.filled, 4) << "a refill does not wait to fill the buffer";
+  RefillChannel(f);
+  EXPECT_EQ(f.filled, 2);
+  RefillChannel(f);
+  EXPECT_EQ(f.filled, 0) << "end of input";
   EXPECT_EQ(fake::At(In).reads, 3);
-  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(IoResult, 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "program/exit_sequence.h"
 #include "program/number_table.h"
 #include "program/program_run.h"
+#include "program/program_state.h"
 #include "program/run_time_error.h"
 #include "random/mt19937.h"
 #include "tests/support/fake_platform.h"
@@ -23,15 +24,10 @@
 namespace randtable {
 namespace {
 
-struct Layout {
-  std::int16_t count;
-  std::int16_t perLine;
-  std::int16_t lower;
-  std::int16_t upper;
-};
+using Layout = ::randtable::Answers;
 
 // Answers as the dialogue keeps them: each in 16 bits.
-Layout Answers(std::int32_t count, std::int32_t perLine, std::int32_t lower, std::int32_t upper) {
+Layout AnswersOf(std::int32_t count, std::int32_t perLine, std::int32_t lower, std::int32_t upper) {
   return {static_cast<std::int16_t>(count), static_cast<std::int16_t>(perLine),
           static_cast<std::int16_t>(lower), static_cast<std::int16_t>(upper)};
 }
@@ -46,25 +42,19 @@ struct Setting {
 struct Outcome {
   std::vector<std::string> writes;
   std::uint32_t exitCode = 0;
-  std::int16_t i = 0;
-  std::int16_t number = 0;
 };
 
 // The run's path and answers, for the body that the stand-in process end jumps back from.
-TablePath runPath = TablePath::Statements;
-Layout runLayout{};
+TablePath RunPath = TablePath::Statements;
+Layout RunLayout{};
 
 // The table as the main routine runs it, with the answers given: binding, table, exit sequence.
 void TableRun() {
   const FrameRecord frame{nullptr, 0x1234};
-  CurrentFrame = &frame;
-  InitializeUnits();
-  total = runLayout.count;
-  line = runLayout.perLine;
-  lower = runLayout.lower;
-  upper = runLayout.upper;
-  NumberTableThrough(runPath);
-  Do_Exit();
+  EnterFrameRecord(&frame);
+  InitializeConsole();
+  NumberTableThrough(RunPath, RunLayout);
+  RunExitSequence();
 }
 
 Outcome RunTable(const Setting& setting, TablePath path) {
@@ -72,28 +62,18 @@ Outcome RunTable(const Setting& setting, TablePath path) {
   fake::At(1).device = setting.device;
   fake::At(1).failingWrite = setting.failingWrite;
   fake::SetTickCount(setting.ticks);
-  i = total = line = number = lower = upper = 0;
-  InOutRes = 0;
-  Errno = 0;
-  ErrorCode = 0;
-  ErrorAddr = 0;
-  ErrorBase = nullptr;
-  operatingsystem_result = 0;
-  mti = MTStateSize + 1;
-  CurrentFrame = nullptr;
-  runPath = path;
-  runLayout = setting.layout;
+  ResetProgramState();
+  RunPath = path;
+  RunLayout = setting.layout;
   Outcome outcome;
   outcome.exitCode = fake::RunUntilExit(TableRun);
   outcome.writes = fake::At(1).writes;
-  outcome.i = i;
-  outcome.number = number;
   return outcome;
 }
 
 // The block builds that this processor runs.
 std::vector<TablePath> BlockPaths() {
-  if (platform::SysHasWideVectors()) return {TablePath::Blocks, TablePath::WideBlocks};
+  if (platform::HasWideVectors()) return {TablePath::Blocks, TablePath::WideBlocks};
   return {TablePath::Blocks};
 }
 
@@ -118,8 +98,6 @@ void ExpectSameRun(const Setting& setting) {
       ASSERT_EQ(blocks.writes[k], statements.writes[k]) << where << ", write " << k;
     }
     ASSERT_EQ(blocks.exitCode, statements.exitCode) << where;
-    ASSERT_EQ(blocks.i, statements.i) << where;
-    ASSERT_EQ(blocks.number, statements.number) << where;
   }
 }
 
@@ -138,7 +116,7 @@ TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForEveryLayout) {
     for (std::int32_t perLine = -count - 1; perLine <= count + 1; ++perLine) {
       if (perLine == 0) continue;
       for (const auto& [lower, upper] : Ranges) {
-        ExpectSameRun({Answers(count, perLine, lower, upper)});
+        ExpectSameRun({AnswersOf(count, perLine, lower, upper)});
       }
     }
   }
@@ -149,13 +127,13 @@ TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForLongRuns) {
   for (const std::int32_t count : {1, 7, 623, 625, 1249, 4000}) {
     for (const std::int32_t perLine : {1, 3, 7, 16, 17, -5, 32767, -32768}) {
       for (const auto& [lower, upper] : Ranges) {
-        ExpectSameRun({Answers(count, perLine, lower, upper)});
+        ExpectSameRun({AnswersOf(count, perLine, lower, upper)});
       }
     }
   }
   for (const std::int32_t perLine : {1, 16, -32768}) {
-    ExpectSameRun({Answers(32767, perLine, -32768, 32767)});
-    ExpectSameRun({Answers(32767, perLine, -32768, -32768)});
+    ExpectSameRun({AnswersOf(32767, perLine, -32768, 32767)});
+    ExpectSameRun({AnswersOf(32767, perLine, -32768, -32768)});
   }
 }
 

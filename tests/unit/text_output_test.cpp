@@ -26,20 +26,20 @@ class TextOutputTest : public FakeConsoleTest {
     fake::At(Out).device = device;
     return BindChannel(ModeOutput, Out);
   }
-  static fake::FakeHandle& handle() { return fake::At(Out); }
+  static fake::FakeHandle& OutHandle() { return fake::At(Out); }
 };
 
 TEST_F(TextOutputTest, DeviceWritesEachStatementOutAtItsEnd) {
   TextChannel& f = Bind(true);
   WriteText(0, f, "How many integers?");
-  EXPECT_TRUE(handle().writes.empty()) << "nothing before the statement ends";
+  EXPECT_TRUE(OutHandle().writes.empty()) << "nothing before the statement ends";
   WriteEnd(f);
   WriteInteger(4, f, 7);
   WriteEnd(f);
   WriteLineEnd(f);
   WriteEnd(f);  // an empty buffer makes no system call
-  EXPECT_EQ(handle().WriteSizes(), (Sizes{18, 4, 2}));
-  EXPECT_EQ(handle().Written(), "How many integers?   7\r\n");
+  EXPECT_EQ(OutHandle().WriteSizes(), (Sizes{18, 4, 2}));
+  EXPECT_EQ(OutHandle().Written(), "How many integers?   7\r\n");
 }
 
 TEST_F(TextOutputTest, FileOrPipeWritesBlocksOf256WhenThe257thByteArrives) {
@@ -49,28 +49,28 @@ TEST_F(TextOutputTest, FileOrPipeWritesBlocksOf256WhenThe257thByteArrives) {
   WriteEnd(f);
   WriteText(0, f, TextView(hundred.data(), 100));
   WriteLineEnd(f);
-  EXPECT_TRUE(handle().writes.empty());
+  EXPECT_TRUE(OutHandle().writes.empty());
   // 202 bytes wait; 54 more fill the buffer exactly, and a full buffer is not yet written out.
   WriteBlanks(f, 54);
-  EXPECT_TRUE(handle().writes.empty());
+  EXPECT_TRUE(OutHandle().writes.empty());
   WriteBuffer(f, "b", 1);
-  EXPECT_EQ(handle().WriteSizes(), (Sizes{256}));
+  EXPECT_EQ(OutHandle().WriteSizes(), (Sizes{256}));
   WriteBlanks(f, 43);
   Flush(f);
-  EXPECT_EQ(handle().WriteSizes(), (Sizes{256, 44}));
-  EXPECT_EQ(handle().Written(),
+  EXPECT_EQ(OutHandle().WriteSizes(), (Sizes{256, 44}));
+  EXPECT_EQ(OutHandle().Written(),
             hundred + hundred + "\r\n" + std::string(54, ' ') + "b" + std::string(43, ' '));
   Flush(f);  // nothing waits: no system call
-  EXPECT_EQ(handle().writes.size(), 2U);
+  EXPECT_EQ(OutHandle().writes.size(), 2U);
 }
 
 TEST_F(TextOutputTest, LongFieldIsWrittenOutInTheMiddleOfItsBlanks) {
   TextChannel& f = Bind(false);
   WriteText(300, f, "abcde");
-  EXPECT_EQ(handle().WriteSizes(), (Sizes{256}));
+  EXPECT_EQ(OutHandle().WriteSizes(), (Sizes{256}));
   Flush(f);
-  EXPECT_EQ(handle().WriteSizes(), (Sizes{256, 44}));
-  EXPECT_EQ(handle().Written(), std::string(295, ' ') + "abcde");
+  EXPECT_EQ(OutHandle().WriteSizes(), (Sizes{256, 44}));
+  EXPECT_EQ(OutHandle().Written(), std::string(295, ' ') + "abcde");
 }
 
 TEST_F(TextOutputTest, BlockBoundaryFallsInsideANumberField) {
@@ -83,10 +83,10 @@ TEST_F(TextOutputTest, BlockBoundaryFallsInsideANumberField) {
   }
   WriteInteger(4, f, -32768);
   expected += "-32768";
-  EXPECT_EQ(handle().WriteSizes(), (Sizes{256}));
+  EXPECT_EQ(OutHandle().WriteSizes(), (Sizes{256}));
   Flush(f);
-  EXPECT_EQ(handle().WriteSizes(), (Sizes{256, 2}));
-  EXPECT_EQ(handle().Written(), expected);
+  EXPECT_EQ(OutHandle().WriteSizes(), (Sizes{256, 2}));
+  EXPECT_EQ(OutHandle().Written(), expected);
 }
 
 struct Field {
@@ -104,7 +104,7 @@ TEST_P(IntegerFieldWidthTest, IntegersAreRightAlignedAndNeverCut) {
   TextChannel& f = Bind(false);
   WriteInteger(field.width, f, field.value);
   Flush(f);
-  EXPECT_EQ(handle().Written(), field.text) << field.width << ", " << field.value;
+  EXPECT_EQ(OutHandle().Written(), field.text) << field.width << ", " << field.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +129,7 @@ TEST_F(TextOutputTest, UnsignedAndTextFields) {
   WriteText(3, f, "ab");
   WriteText(0, f, "");
   Flush(f);
-  EXPECT_EQ(handle().Written(), "4294967295  0ababab ab");
+  EXPECT_EQ(OutHandle().Written(), "4294967295  0ababab ab");
 }
 
 class FailedWriteTest : public TextOutputTest,
@@ -138,19 +138,18 @@ class FailedWriteTest : public TextOutputTest,
 TEST_P(FailedWriteTest, FailedWriteSets101AndDropsTheBuffer) {
   const std::uint32_t systemCode = GetParam();
   TextChannel& f = Bind(false);
-  handle().writeError = systemCode;
+  OutHandle().writeError = systemCode;
   WriteText(0, f, "lost");
   Flush(f);
-  EXPECT_EQ(InOutRes, 101) << "system code " << systemCode;
-  EXPECT_EQ(f.bufPos, 0);
-  EXPECT_EQ(Errno, 0U);
-  // While InOutRes is set, writes and flushes do nothing at all.
-  handle().writeError = 0;
+  EXPECT_EQ(IoResult, 101) << "system code " << systemCode;
+  EXPECT_EQ(f.position, 0);
+  // While IoResult is set, writes and flushes do nothing at all.
+  OutHandle().writeError = 0;
   WriteText(0, f, "more");
   WriteLineEnd(f);
   Flush(f);
-  EXPECT_EQ(f.bufPos, 0);
-  EXPECT_EQ(handle().writes.size(), 1U);
+  EXPECT_EQ(f.position, 0);
+  EXPECT_EQ(OutHandle().writes.size(), 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(SystemCodes, FailedWriteTest, ::testing::Values(112U, 6U, 31U),
@@ -160,20 +159,20 @@ INSTANTIATE_TEST_SUITE_P(SystemCodes, FailedWriteTest, ::testing::Values(112U, 6
 
 TEST_F(TextOutputTest, ShortWriteSets101) {
   TextChannel& f = Bind(false);
-  handle().shortBy = 1;
+  OutHandle().shortBy = 1;
   WriteText(0, f, "abc");
   Flush(f);
-  EXPECT_EQ(InOutRes, 101);
-  EXPECT_EQ(f.bufPos, 0);
+  EXPECT_EQ(IoResult, 101);
+  EXPECT_EQ(f.position, 0);
 }
 
-TEST_F(TextOutputTest, WriteEndStillWritesOutADeviceWhileInOutResIsSet) {
+TEST_F(TextOutputTest, WriteEndStillWritesOutADeviceWhileIoResultIsSet) {
   TextChannel& f = Bind(true);
   WriteBuffer(f, "xy", 2);
-  InOutRes = 106;
+  SetIoResult(106);
   WriteEnd(f);
-  EXPECT_EQ(handle().Written(), "xy");
-  EXPECT_EQ(InOutRes, 106);
+  EXPECT_EQ(OutHandle().Written(), "xy");
+  EXPECT_EQ(IoResult, 106);
 }
 
 struct ModeCase {
@@ -207,9 +206,9 @@ TEST_P(WrongOutputModeTest, WrongModeSets105Or103) {
       Flush(f);
       break;
   }
-  EXPECT_EQ(InOutRes, m.result) << "mode " << m.mode << ", operation "
+  EXPECT_EQ(IoResult, m.result) << "mode " << m.mode << ", operation "
                                 << static_cast<int>(operation);
-  EXPECT_EQ(f.bufPos, 0);
+  EXPECT_EQ(f.position, 0);
 }
 
 std::string OperationName(Operation operation) {
@@ -219,8 +218,7 @@ std::string OperationName(Operation operation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, WrongOutputModeTest,
-    ::testing::Combine(::testing::Values(ModeCase{ModeInput, 105}, ModeCase{ModeClosed, 103},
-                                         ModeCase{ModeInOut, 103}, ModeCase{0, 103}),
+    ::testing::Combine(::testing::Values(ModeCase{ModeInput, 105}, ModeCase{0, 103}),
                        ::testing::Values(Operation::Text, Operation::Integer, Operation::LineEnd,
                                          Operation::Flush)),
     [](const ::testing::TestParamInfo<WrongOutputModeTest::ParamType>& info) {
@@ -232,16 +230,16 @@ TEST_F(TextOutputTest, StartUpBindsThreeChannelsAndDecidesTheirPolicyOnce) {
     fake::Reset();
     fake::At(0).device = true;
     fake::At(1).device = device;
-    SysInitStdIO();
+    BindStdChannels();
     EXPECT_EQ(Input.mode, ModeInput);
-    EXPECT_EQ(Input.flushFunc, nullptr);
-    EXPECT_EQ(Input.inOutFunc, &FileReadFunc);
+    EXPECT_EQ(Input.statementFlush, nullptr);
+    EXPECT_EQ(Input.transfer, &RefillChannel);
     for (TextChannel* f : {&Output, &StdOut}) {
       EXPECT_EQ(f->mode, ModeOutput);
       EXPECT_EQ(f->handle, 1U);
-      EXPECT_EQ(f->inOutFunc, &FileWriteFunc);
-      EXPECT_EQ(f->flushFunc, device ? &FileWriteFunc : nullptr) << "device " << device;
-      EXPECT_EQ(f->bufSize, 256);
+      EXPECT_EQ(f->transfer, &WriteOutChannel);
+      EXPECT_EQ(f->statementFlush, device ? &WriteOutChannel : nullptr) << "device " << device;
+      EXPECT_EQ(f->capacity, 256);
       EXPECT_EQ(f->lineEnd.length, 2);
     }
   }
@@ -261,17 +259,16 @@ struct Mapping {
 
 void PrintTo(const Mapping& m, std::ostream* out) { *out << "system code " << m.error; }
 
-class Errno2InOutResTest : public FakeConsoleTest, public ::testing::WithParamInterface<Mapping> {};
+class SystemErrorResultTest : public FakeConsoleTest,
+                              public ::testing::WithParamInterface<Mapping> {};
 
-TEST_P(Errno2InOutResTest, MapsSystemCodes) {
+TEST_P(SystemErrorResultTest, MapsSystemCodes) {
   const Mapping& m = GetParam();
-  Errno = m.error;
-  Errno2InOutRes();
-  EXPECT_EQ(InOutRes, m.result) << "system code " << m.error;
-  EXPECT_EQ(Errno, 0U);
+  SetSystemErrorResult(m.error);
+  EXPECT_EQ(IoResult, m.result) << "system code " << m.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemCodes, Errno2InOutResTest,
+INSTANTIATE_TEST_SUITE_P(SystemCodes, SystemErrorResultTest,
                          ::testing::Values(Mapping{19, 150}, Mapping{25, 156}, Mapping{31, 162},
                                            Mapping{32, 5}, Mapping{145, 5}, Mapping{183, 5},
                                            Mapping{6, 6}, Mapping{5, 5}, Mapping{112, 112},

@@ -28,7 +28,7 @@ class ValSignedTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ValSignedTest, ConvertsAsTheSyntaxSays) {
   const Case& c = GetParam();
   std::int32_t code = -1;
-  EXPECT_EQ(ValSigned(View(c.token), code), c.value) << "token " << c.token;
+  EXPECT_EQ(SignedValue(View(c.token), code), c.value) << "token " << c.token;
   EXPECT_EQ(code, c.code) << "token " << c.token;
 }
 
@@ -96,13 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InitValTest, PassesOverZerosButNeverTheLastByte) {
   bool negative = true;
   std::uint32_t radix = 0;
-  EXPECT_EQ(InitVal(View("000"), negative, radix), 3);
+  EXPECT_EQ(FirstDigitPosition(View("000"), negative, radix), 3);
   EXPECT_FALSE(negative);
   EXPECT_EQ(radix, 10U);
-  EXPECT_EQ(InitVal(View("-$0012"), negative, radix), 5);
+  EXPECT_EQ(FirstDigitPosition(View("-$0012"), negative, radix), 5);
   EXPECT_TRUE(negative);
   EXPECT_EQ(radix, 16U);
-  EXPECT_EQ(InitVal(View("%"), negative, radix), 2);
+  EXPECT_EQ(FirstDigitPosition(View("%"), negative, radix), 2);
   EXPECT_EQ(radix, 2U);
 }
 

@@ -14,11 +14,7 @@ namespace {
 using WineExitAndWrite = ProbeTest;
 
 TEST_F(WineExitAndWrite, ErrorAbove255EndsWithItsNumberModulo256) {
-  const e2e::Outcome run = RunProbe("error300");
-  EXPECT_EQ(run.exitCode, 44);
-  const auto report = e2e::ReportAtEnd(run.output);
-  ASSERT_TRUE(report) << run.output;
-  EXPECT_EQ(report->errorNumber, "300");
+  ASSERT_TRUE(ProbeReport("error300", 44, "300"));
   // A Linux parent sees only 8 bits of any exit code: a Windows parent sees them all.
   const e2e::Outcome parent = RunProbe("exit300");
   EXPECT_EQ(parent.exitCode, 0);
@@ -33,7 +29,7 @@ TEST_F(WineExitAndWrite, HandleThatTakesPartOfEachWriteGetsEveryByteOnceInOrder)
   std::string sent;
   for (int k = 0; k < 1000; ++k) sent += static_cast<char>('a' + k % 26);
   EXPECT_EQ(run.output, sent);
-  EXPECT_EQ(run.exitCode, 0) << "SysWrite must report every byte written";
+  EXPECT_EQ(run.exitCode, 0) << "WriteTo must report every byte written";
 }
 
 TEST_F(WineExitAndWrite, HandleThatTakesNothingEndsTheWriteWithTheBytesBefore) {

@@ -13,12 +13,9 @@ namespace {
 using WineFaults = ProbeTest;
 
 TEST_F(WineFaults, DivisionFaultBecomesError200AtTheDivision) {
-  const e2e::Outcome run = RunProbe("divide");
-  EXPECT_EQ(run.exitCode, 200);
-  const auto report = e2e::ReportAtEnd(run.output);
-  ASSERT_TRUE(report) << run.output;
+  const auto report = ProbeReport("divide", 200, "200");
+  ASSERT_TRUE(report);
   EXPECT_EQ(report->before, "");
-  EXPECT_EQ(report->errorNumber, "200");
   if (const std::string missing = MissingObjdump(); !missing.empty())
     GTEST_SKIP() << "the instruction at the address not checked: " << missing;
   EXPECT_EQ(InstructionAt(ProbePath(), AddressValue(report->errorAddress)), "idiv");
@@ -28,12 +25,9 @@ TEST_F(WineFaults, FaultInTheStackWalkEndsItQuietly) {
   // The record's link leads to a page that cannot be read: the record's own line is written,
   // the walk ends at the fault, the report closes with its empty line, and the exit code stays
   // the error's.
-  const e2e::Outcome run = RunProbe("walk");
-  EXPECT_EQ(run.exitCode, 103);
-  const auto report = e2e::ReportAtEnd(run.output);
-  ASSERT_TRUE(report) << run.output;
+  const auto report = ProbeReport("walk", 103, "103");
+  ASSERT_TRUE(report);
   EXPECT_EQ(report->before, "");
-  EXPECT_EQ(report->errorNumber, "103");
 }
 
 }  // namespace

@@ -128,6 +128,18 @@ e2e::Outcome RunProbe(const std::string& mode) {
   return e2e::RunProgram(launch);
 }
 
+std::optional<e2e::Report> ProbeReport(const std::string& mode, int exitCode,
+                                       const std::string& errorNumber) {
+  const e2e::Outcome run = RunProbe(mode);
+  EXPECT_EQ(run.exitCode, exitCode) << mode;
+  std::optional<e2e::Report> report = e2e::ReportAtEnd(run.output);
+  EXPECT_TRUE(report) << mode << ": " << run.output;
+  if (report) {
+    EXPECT_EQ(report->errorNumber, errorNumber) << mode;
+  }
+  return report;
+}
+
 std::optional<std::uint32_t> RecoverSeed(const e2e::Outcome& outcome, const e2e::Answers& answers,
                                          const std::string& table) {
   // Boot-time minus raw monotonic, in milliseconds: the two drift apart over hours, not within

@@ -26,6 +26,10 @@ e2e::Launch WineLaunch(const std::string& input, e2e::Source source = e2e::Sourc
                        e2e::Sink sink = e2e::Sink::Pipe);
 // A run of the fault probe with its one argument; output through a pipe.
 e2e::Outcome RunProbe(const std::string& mode);
+// Runs the fault probe and expects it to end with `exitCode` after a report of run-time error
+// `errorNumber`: the report, or none (a failure already) when the output ends with none.
+std::optional<e2e::Report> ProbeReport(const std::string& mode, int exitCode,
+                                       const std::string& errorNumber);
 
 // Wine's tick count follows the raw monotonic clock, which runs apart from the boot-time clock
 // that the runner records: the seed lies in the run's window on that clock. Returns the seed in

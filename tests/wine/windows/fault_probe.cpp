@@ -21,6 +21,7 @@
 #include "console/io_result.h"
 #include "console/text_channel.h"
 #include "program/exit_sequence.h"
+#include "program/frame_record.h"
 #include "program/program_run.h"
 #include "program/run_time_error.h"
 
@@ -34,11 +35,12 @@ volatile std::int32_t quotient = 0;
 
 // Like the main routine: a frame record whose return address leads into main.
 __attribute__((noinline)) void Divide() {
-  const FrameRecord frame{CurrentFrame, reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
-  CurrentFrame = &frame;
-  InitializeUnits();
+  const FrameRecord frame{CurrentFrameRecord(),
+                          reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
+  EnterFrameRecord(&frame);
+  InitializeConsole();
   quotient = dividend / divisor;
-  Do_Exit();
+  RunExitSequence();
 }
 
 // The frame record links to a reserved page above it that has no access.
@@ -50,21 +52,22 @@ __attribute__((noinline)) void Walk() {
       reinterpret_cast<std::uintptr_t>(unreadable) <= reinterpret_cast<std::uintptr_t>(&frame)) {
     ExitProcess(2);
   }
-  CurrentFrame = &frame;
-  InitializeUnits();
-  InOutRes = 103;
+  EnterFrameRecord(&frame);
+  InitializeConsole();
+  SetIoResult(103);
   IO_CHECK();
-  Do_Exit();
+  RunExitSequence();
 }
 
 // A run-time error whose number does not fit the 8 bits of a Linux exit code.
 __attribute__((noinline)) void Error300() {
-  const FrameRecord frame{CurrentFrame, reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
-  CurrentFrame = &frame;
-  InitializeUnits();
-  InOutRes = 300;
+  const FrameRecord frame{CurrentFrameRecord(),
+                          reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
+  EnterFrameRecord(&frame);
+  InitializeConsole();
+  SetIoResult(300);
   IO_CHECK();
-  Do_Exit();
+  RunExitSequence();
 }
 
 // The exit code of `fault_probe error300` as a Windows parent sees it.
@@ -98,10 +101,9 @@ int RunPartialWrite();
 int RunWriteThatTakesNothing();
 
 int main(int argc, char** argv) {
-  IsConsole = true;
-  platform::SysInitProcess();
-  install_exception_handlers();
-  CurrentFrame = nullptr;
+  platform::InitProcess();
+  InstallFaultHandler();
+  EnterFrameRecord(nullptr);
   if (argc == 2 && std::strcmp(argv[1], "divide") == 0) Divide();
   if (argc == 2 && std::strcmp(argv[1], "walk") == 0) Walk();
   if (argc == 2 && std::strcmp(argv[1], "error300") == 0) Error300();

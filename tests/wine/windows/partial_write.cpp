@@ -1,4 +1,4 @@
-// The Windows layer's SysWrite over a stand-in for WriteFile that takes only part of each call:
+// The Windows layer's WriteTo over a stand-in for WriteFile that takes only part of each call:
 // 1 to 7 bytes, in turn, while it has room, and then nothing. The layer's source is compiled here
 // once more, in a namespace of its own and with WriteFile named to the stand-in, so that the
 // probe's other routes keep the real one.
@@ -15,7 +15,7 @@ namespace partial_write {
 // The names of the layer's header, which is included once, outside this namespace.
 using ::randtable::platform::Handle;
 namespace randtable::platform {
-namespace SystemError = ::randtable::platform::SystemError;
+namespace system_error = ::randtable::platform::system_error;
 }  // namespace randtable::platform
 
 std::string taken;
@@ -66,27 +66,27 @@ void Show(const std::string& text) {
 }  // namespace partial_write
 
 // Writes 1000 bytes through the stand-in, then shows on standard output what it took. Exit code
-// 0 when SysWrite reported every byte written, 3 otherwise.
+// 0 when WriteTo reported every byte written, 3 otherwise.
 int RunPartialWrite() {
   const std::string sent = partial_write::Alphabet();
-  const std::int32_t written = partial_write::randtable::platform::SysWrite(
+  const std::int32_t written = partial_write::randtable::platform::WriteTo(
       0, sent.data(), static_cast<std::int32_t>(sent.size()));
   partial_write::Show(partial_write::taken);
   return written == static_cast<std::int32_t>(sent.size()) ? 0 : 3;
 }
 
 // Writes 1000 bytes through the stand-in with room for 12 of them, then shows on standard output
-// what it took and "written W, calls C, of nothing N, error E": the count that SysWrite returned,
-// the stand-in's calls, those of them that took nothing, and SysLastError().
+// what it took and "written W, calls C, of nothing N, error E": the count that WriteTo returned,
+// the stand-in's calls, those of them that took nothing, and LastError().
 int RunWriteThatTakesNothing() {
   partial_write::room = 12;
   const std::string sent = partial_write::Alphabet();
-  const std::int32_t written = partial_write::randtable::platform::SysWrite(
+  const std::int32_t written = partial_write::randtable::platform::WriteTo(
       0, sent.data(), static_cast<std::int32_t>(sent.size()));
   char summary[128];
   std::snprintf(summary, sizeof summary, "\nwritten %ld, calls %lu, of nothing %lu, error %lu",
                 static_cast<long>(written), partial_write::calls, partial_write::callsOfNothing,
-                static_cast<unsigned long>(partial_write::randtable::platform::SysLastError()));
+                static_cast<unsigned long>(partial_write::randtable::platform::LastError()));
   partial_write::Show(partial_write::taken + summary);
   return 0;
 }

@@ -1,0 +1,17 @@
+// The four answers of the dialogue, which the number table is written from.
+#pragma once
+
+#include <cstdint>
+
+namespace randtable {
+
+// Each answer keeps the low 16 bits of the integer read, as two's complement; computations on
+// them are 32-bit.
+struct Answers {
+  std::int16_t count;    // how many integers
+  std::int16_t perLine;  // how many integers per line
+  std::int16_t lower;    // the lower limit
+  std::int16_t upper;    // the upper limit
+};
+
+}  // namespace randtable
