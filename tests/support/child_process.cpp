@@ -100,12 +100,12 @@ void SetNonBlocking(int fd) {
   Check(flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0, "fcntl");
 }
 
-// Appends what the descriptor has ready; false at end of file (or, on a terminal, once its
-// other side is closed).
-bool Drain(int fd, std::string& into) {
+// Appends what the descriptor has ready, up to `upTo` bytes in `into`; false at end of file (or,
+// on a terminal, once its other side is closed).
+bool Drain(int fd, std::string& into, std::size_t upTo = std::string::npos) {
   char chunk[65536];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
+  while (into.size() < upTo) {
+    const ssize_t got = read(fd, chunk, std::min(sizeof chunk, upTo - into.size()));
     if (got > 0) {
       into.append(chunk, static_cast<std::size_t>(got));
       continue;
@@ -113,6 +113,7 @@ bool Drain(int fd, std::string& into) {
     if (got < 0 && errno == EINTR) continue;
     return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
   }
+  return true;
 }
 
 // The peak resident set size of a running process, from /proc/PID/status, in kilobytes.
@@ -393,7 +394,8 @@ class ChildRunner {
 
   // Appends what the output pipe has ready, or one slow reader's piece of it; false at end of file.
   bool ReadOutput() {
-    return launch_.beforeEachRead ? ReadPiece() : Drain(outputRead_, end_.output);
+    return launch_.beforeEachRead ? ReadPiece()
+                                  : Drain(outputRead_, end_.output, launch_.readOutputUpTo);
   }
 
   // One read of at most 1000 bytes of the output, after the launch's hook when bytes wait; false
