@@ -100,8 +100,8 @@ template <bool Reversed>
                                                Lanes& columns, BlockFields& out) {
   const Lanes values = Draw<Reversed>(NextWords(next), s);
   const auto lineEnds = table_field_detail::BitsAs<Lanes>(columns == s.perLine);
-  const TableFieldText<Lanes> text =
-      TableFieldOf(values, lineEnds & s.lineEnd, lineEnds & s.lineLength);
+  const Lanes lineEndLengths = lineEnds & s.lineLength;
+  const TableFieldText<Lanes> text = TableFieldOf(values, lineEnds & s.lineEnd, lineEndLengths);
   columns += s.lineStep;
   // Columns stay below 2^31, so that they compare as signed lanes, which every vector unit has.
   const auto perLine = static_cast<std::int32_t>(s.perLine);
@@ -121,7 +121,7 @@ template <bool Reversed>
   out.words[0] = firstHalf;
   out.words[1] = secondHalf;
   out.lengths = text.length;
-  out.lineEndLengths = lineEnds & s.lineLength;
+  out.lineEndLengths = lineEndLengths;
 }
 
 [[gnu::always_inline]] inline void Put(std::uint8_t* at, FieldWord word) {

@@ -57,13 +57,10 @@ void TwistPortable() { TwistBlock(); }
 void TwistWide() { TwistBlock(); }
 #endif
 
-enum class TwistBuild : std::uint8_t { Unchosen, Portable, Wide };
-TwistBuild ChosenTwist = TwistBuild::Unchosen;
-
+// The C library's record of the processor chooses, at no cost worth keeping the answer for: a
+// twist comes once every 624 words.
 void Twist() {
-  if (ChosenTwist == TwistBuild::Unchosen) [[unlikely]]
-    ChosenTwist = platform::HasWideVectors() ? TwistBuild::Wide : TwistBuild::Portable;
-  if (ChosenTwist == TwistBuild::Wide) {
+  if (platform::HasWideVectors()) {
     TwistWide();
   } else {
     TwistPortable();

@@ -91,9 +91,7 @@ bool RunGuarded(void (*body)(void*), void* context) {
 void LeaveGuarded() {
   if (ActiveGuard != nullptr) siglongjmp(*ActiveGuard, 1);
   // A fault outside any guard: end the process as the system would.
-  signal(SIGSEGV, SIG_DFL);
-  raise(SIGSEGV);
-  _exit(128 + SIGSEGV);
+  EndBySignal(SIGSEGV);
 }
 
 }  // namespace randtable::platform
