@@ -71,15 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, SentWhileWaitingTest,
                                            SentSignal{"BUS by kill", SIGBUS, Kill}),
                          ByName());
 
-// True when `table` begins the table of some seed in the run's tick window.
-bool BeginsATableOfTheRun(const Outcome& end, const e2e::Answers& answers,
-                          const std::string& table) {
-  for (std::uint32_t seed = end.ticksBefore;; ++seed) {
-    if (e2e::ModelTable(seed, answers).compare(0, table.size(), table) == 0) return true;
-    if (seed == end.ticksAfter) return false;
-  }
-}
-
 // A reader that sends SIGFPE before each 1000 bytes it reads of the largest table: every run
 // ends by SIGFPE, with whole blocks of the table as they were written, none twice, and no report.
 TEST(SentWhileWritingTest, SIGFPEBeforeEachReadOfTheTableEndsTheProgramByIt) {
@@ -98,7 +89,8 @@ TEST(SentWhileWritingTest, SIGFPEBeforeEachReadOfTheTableEndsTheProgramByIt) {
     EXPECT_GE(end.output.size(), 256U);
     EXPECT_EQ(end.output.size() % 256, 0U) << end.output.size() << " bytes";
     ASSERT_EQ(end.output.compare(0, e2e::Prompts.size(), e2e::Prompts), 0);
-    EXPECT_TRUE(BeginsATableOfTheRun(end, largest, end.output.substr(e2e::Prompts.size())))
+    EXPECT_TRUE(e2e::RecoverSeed(end.ticksBefore, end.ticksAfter, largest,
+                                 end.output.substr(e2e::Prompts.size()), /*startOnly=*/true))
         << "the " << end.output.size() << " bytes are not the start of the table of a tick count"
         << " from " << end.ticksBefore << " to " << end.ticksAfter;
   }

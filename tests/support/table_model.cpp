@@ -42,9 +42,10 @@ std::string ModelTable(std::uint32_t seed, const Answers& a) {
 std::string ModelTable(const Answers& a) { return ModelTable(0, a); }
 
 std::optional<std::uint32_t> RecoverSeed(std::uint32_t from, std::uint32_t to, const Answers& a,
-                                         const std::string& table) {
+                                         const std::string& table, bool startOnly) {
   for (std::uint32_t seed = from;; ++seed) {
-    if (ModelTable(seed, a) == table) return seed;
+    const std::string model = ModelTable(seed, a);
+    if (startOnly ? model.compare(0, table.size(), table) == 0 : model == table) return seed;
     if (seed == to) return std::nullopt;
   }
 }

@@ -40,8 +40,9 @@ std::string ModelTable(std::uint32_t seed, const Answers& answers);
 // all), drawn from seed 0.
 std::string ModelTable(const Answers& answers);
 
-// The seed in [from, to] whose table is `table`, if any.
+// The seed in [from, to] whose table is `table` (with `startOnly`, begins with `table`), if any.
 std::optional<std::uint32_t> RecoverSeed(std::uint32_t from, std::uint32_t to,
-                                         const Answers& answers, const std::string& table);
+                                         const Answers& answers, const std::string& table,
+                                         bool startOnly = false);
 
 }  // namespace randtable::e2e
