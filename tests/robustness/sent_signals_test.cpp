@@ -79,7 +79,14 @@ TEST(SentWhileWritingTest, SIGFPEBeforeEachReadOfTheTableEndsTheProgramByIt) {
     SCOPED_TRACE("run " + std::to_string(attempt + 1));
     Launch run;
     run.input = e2e::AnswerLines(largest);
-    run.beforeEachRead = [](int pid) { kill(pid, SIGFPE); };
+    // Under qemu-user the signals reach the emulator, which delivers them to the program itself and
+    // can crash (SIGSEGV) when more arrive while it ends the program: there one signal is sent.
+    bool sent = false;
+    run.beforeEachRead = [&sent](int pid) {
+      if (sent && !e2e::Emulator().empty()) return;
+      kill(pid, SIGFPE);
+      sent = true;
+    };
     const Outcome end = RunProgram(run);
     EXPECT_FALSE(end.killed);
     EXPECT_EQ(end.exitCode, -1);
