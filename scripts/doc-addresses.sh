@@ -61,7 +61,7 @@ if [ -z "$error" ] || [ -z "$entry" ]; then fail "no report of error 106 from $b
 
 # A source line as the docs show it and as addr2line writes it, without the folder before the
 # source tree (".../", "./" or the build's own) and without roff's escapes.
-normal() { sed -e 's/^[[:space:]]*//; s/^\\&//; s/\\-/-/g' -e 's#^[^ ]*/\(\(program\|console\|platform\|random\)/\)#\1#'; }
+normal() { sed -e 's/^[[:space:]]*//; s/^\\&//; s/\\-/-/g; s/ (discriminator [0-9]*)$//' -e 's#^[^ ]*/\(\(program\|console\|platform\|random\)/\)#\1#'; }
 
 status=0
 for doc in "${docs[@]}"; do
