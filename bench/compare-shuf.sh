@@ -7,7 +7,14 @@
 # Usage: bench/compare-shuf.sh [--annotate] [path/to/randtable]
 #   Without a path it builds with `cmake --workflow --preset bench` (build/bench).
 #   --annotate also prints the hottest source lines and functions of randtable (callgrind).
-# Environment: RUNS (paired wall-time rounds, default 30), KEEP=1 keeps the work folder.
+# Environment: RUNS (the fewest paired wall-time rounds, default 30), MAX_RUNS (the most, default
+# 400), KEEP=1 keeps the work folder.
+#
+# The bytes, write sizes and system calls of each program come from one traced run of it, the
+# one whose table is checked. The wall times are medians over paired rounds, taken 10 rounds at a
+# time until the median of each ratio is known to within 2% (a 95% confidence interval from the
+# rounds' spread), or MAX_RUNS is reached; the spread is printed with them (the middle half of the
+# rounds, and all of them).
 #
 # A measurement, not a test: it prints PASS or FAIL per budget line, with how far the figure is
 # from its limit, and exits 0 whenever it could measure.
@@ -15,6 +22,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${RUNS:-30}
+max_runs=${MAX_RUNS:-1000}
+[ "$max_runs" -ge "$runs" ] || max_runs=$runs
 annotate=0
 binary=""
 for argument in "$@"; do
@@ -71,19 +80,27 @@ rt_job="$(q "$binary") < $(q "$work/answers") > $(q "$work/randtable.out")"
 shuf_job="shuf -i 0-65535 -r -n $numbers > $(q "$work/shuf.out")"
 commands=()
 
-# One run of each first: the table must be whole, or the figures mean nothing.
+have() { command -v "$1" >/dev/null; }
+
+# One run of each first, traced where strace is installed: its output gives the bytes, its trace
+# the writes and the system calls, so that every count of the table below is of the same run.
+# The table must be whole, or the figures mean nothing.
+traced() {
+  local trace=$1
+  shift
+  if have strace; then strace -o "$trace" "$@"; else "$@"; fi
+}
 status=0
-sh -c "$rt_job" || status=$?
+traced "$work/randtable.trace" "$binary" <"$work/answers" >"$work/randtable.out" || status=$?
 rt_lines=$(tr -cd '\n' <"$work/randtable.out" | wc -c)
 if [ "$status" -ne 0 ] || [ "$rt_lines" -ne $((numbers / 16)) ]; then
   echo "randtable did not write the whole table (exit code $status, $rt_lines line ends)" >&2
   exit 1
 fi
-sh -c "$shuf_job"
+traced "$work/shuf.trace" shuf -i 0-65535 -r -n "$numbers" >"$work/shuf.out"
 rt_bytes=$(wc -c <"$work/randtable.out")
 shuf_bytes=$(wc -c <"$work/shuf.out")
 
-have() { command -v "$1" >/dev/null; }
 
 # Wall time: paired rounds, each running randtable, the floor and shuf once, in turn, so that
 # the three meet the same state of the machine. Times in ms from bash's clock, with no process
@@ -97,17 +114,52 @@ elapsed_ms() {
   awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", (b - a) * 1000 }'
 }
 for _ in 1 2 3; do sh -c "$rt_job"; sh -c "$floor_job"; sh -c "$shuf_job"; done
+# The middle half and the whole range of a column of figures: "Q1-Q3 (MIN-MAX)".
+spread() {
+  sort -n | awk '{ v[NR] = $1 } END {
+    q1 = v[int((NR + 3) / 4)]; q3 = v[int((3 * NR + 3) / 4)]
+    printf "%.3f-%.3f (%.3f-%.3f)", q1, q3, v[1], v[NR] }'
+}
+ratios() { awk -v a="$1" -v b="$2" '{ printf "%.4f\n", $a / $b }' "$work/rounds"; }
+# The half-width of a 95% confidence interval of a column's median, as a fraction of the median:
+# 1.96 x 1.2533 x sigma / sqrt(n), sigma estimated from the middle half (IQR / 1.349).
+uncertainty() {
+  sort -n | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    iqr = v[int((3 * NR + 3) / 4)] - v[int((NR + 3) / 4)]
+    printf "%.4f", 1.96 * 1.2533 * iqr / 1.349 / sqrt(NR) / m }'
+}
+# Stable: both ratios' medians known to within 2%.
+stable_enough() {
+  awk -v a="$(ratios 1 2 | uncertainty)" -v b="$(ratios 1 3 | uncertainty)" \
+    'BEGIN { exit !(a <= 0.02 && b <= 0.02) }'
+}
 : >"$work/rounds"
-for _ in $(seq "$runs"); do
-  echo "$(elapsed_ms "$rt_job") $(elapsed_ms "$floor_job") $(elapsed_ms "$shuf_job")" >>"$work/rounds"
+rounds=0
+while :; do
+  for _ in $(seq 10); do
+    echo "$(elapsed_ms "$rt_job") $(elapsed_ms "$floor_job") $(elapsed_ms "$shuf_job")" >>"$work/rounds"
+  done
+  rounds=$((rounds + 10))
+  [ "$rounds" -ge "$max_runs" ] && break
+  [ "$rounds" -ge "$runs" ] && stable_enough && break
 done
+stable=$([ "$rounds" -lt "$max_runs" ] && echo "stable" || echo "not stable at MAX_RUNS")
 timer="paired rounds"
 rt_ms=$(awk '{ print $1 }' "$work/rounds" | median)
 floor_ms=$(awk '{ print $2 }' "$work/rounds" | median)
 shuf_ms=$(awk '{ print $3 }' "$work/rounds" | median)
-time_floor=$(awk '{ printf "%.4f\n", $1 / $2 }' "$work/rounds" | median)
-time_shuf=$(awk '{ printf "%.4f\n", $1 / $3 }' "$work/rounds" | median)
-commands+=("$runs rounds of: $rt_job; $floor_job; $shuf_job   (each timed by bash's \$EPOCHREALTIME)")
+time_floor=$(ratios 1 2 | median)
+time_shuf=$(ratios 1 3 | median)
+rt_spread=$(awk '{ print $1 }' "$work/rounds" | spread)
+floor_spread=$(awk '{ print $2 }' "$work/rounds" | spread)
+shuf_spread=$(awk '{ print $3 }' "$work/rounds" | spread)
+time_floor_spread=$(ratios 1 2 | spread)
+time_shuf_spread=$(ratios 1 3 | spread)
+percent() { awk -v u="$1" 'BEGIN { printf "%.1f%%", u * 100 }'; }
+time_floor_within=$(percent "$(ratios 1 2 | uncertainty)")
+time_shuf_within=$(percent "$(ratios 1 3 | uncertainty)")
+commands+=("$rounds rounds of: $rt_job; $floor_job; $shuf_job   (each timed by bash's \$EPOCHREALTIME)")
 
 # Instructions: callgrind's total Ir of the whole process, loader and start-up included.
 ir_of() { awk '/^summary:/ { print $2 }' "$1"; }
@@ -124,7 +176,6 @@ if have valgrind; then
 fi
 
 # System calls: every write with its size, and the count of all calls.
-summary_calls() { awk '$NF == "total" { print $4 }' "$1"; }
 write_sizes() {
   # "N x SIZE" for each size, the largest count first.
   awk '/^write\(/ { print $NF }' "$1" | sort -n | uniq -c | sort -rn |
@@ -132,22 +183,21 @@ write_sizes() {
 }
 rt_writes="" shuf_writes="" rt_sizes="" shuf_sizes="" rt_calls="" shuf_calls="" rt_short=""
 if have strace; then
-  strace -o "$work/randtable.writes" -e trace=write "$binary" <"$work/answers" >"$work/randtable.out"
-  strace -o "$work/shuf.writes" -e trace=write shuf -i 0-65535 -r -n "$numbers" >"$work/shuf.out"
-  strace -c -o "$work/randtable.calls" "$binary" <"$work/answers" >"$work/randtable.out"
-  strace -c -o "$work/shuf.calls" shuf -i 0-65535 -r -n "$numbers" >"$work/shuf.out"
+  # A call per line of the trace; a signal's line ("---") and the end's ("+++") are none.
+  all_calls() { grep -cv '^\(---\|+++\)' "$1" || true; }
+  grep '^write(' "$work/randtable.trace" >"$work/randtable.writes" || true
+  grep '^write(' "$work/shuf.trace" >"$work/shuf.writes" || true
   rt_writes=$(grep -c '^write(' "$work/randtable.writes" || true)
   shuf_writes=$(grep -c '^write(' "$work/shuf.writes" || true)
   rt_sizes=$(write_sizes "$work/randtable.writes")
   shuf_sizes=$(write_sizes "$work/shuf.writes")
-  rt_calls=$(summary_calls "$work/randtable.calls")
-  shuf_calls=$(summary_calls "$work/shuf.calls")
+  rt_calls=$(all_calls "$work/randtable.trace")
+  shuf_calls=$(all_calls "$work/shuf.trace")
   # Writes other than the last that are not a whole 256-byte block.
   rt_short=$(awk '/^write\(/ { if (last != "" && last != 256) n++; last = $NF } END { print n + 0 }' \
     "$work/randtable.writes")
-  commands+=("strace -e trace=write -o randtable.writes $rt_job")
-  commands+=("strace -e trace=write -o shuf.writes $shuf_job")
-  commands+=("strace -c -o randtable.calls $rt_job   (and the same for shuf)")
+  commands+=("strace -o randtable.trace $rt_job   (the bytes, writes and calls of randtable)")
+  commands+=("strace -o shuf.trace $shuf_job   (the same of shuf)")
 fi
 
 # Heap: memcheck's total heap usage, and for randtable the blocks allocated below main (xtree).
@@ -196,11 +246,10 @@ if [ -n "$rt_ir" ] && [ -n "$shuf_ir" ]; then
   ir_per_shuf=$(awk -v a="$shuf_ir" -v n="$numbers" 'BEGIN { printf "%.1f", a / n }')
   ir_fraction=$(awk -v a="$rt_ir" -v b="$shuf_ir" 'BEGIN { printf "%.3f", a / b }')
 fi
-# The runs differ in their seeds and so in their bytes: the budget counts the traced run's bytes.
+# The bytes of the traced run, whose writes these are.
 ok_writes="" write_budget=""
 if [ -n "$rt_writes" ]; then
-  traced_bytes=$(awk '/^write\(/ { n += $NF } END { print n + 0 }' "$work/randtable.writes")
-  write_budget=$((traced_bytes / 256 + 1))
+  write_budget=$((rt_bytes / 256 + 1))
   ok_writes=$([ "$rt_writes" -le "$write_budget" ] && [ "$rt_short" -eq 0 ] && echo 1 || echo 0)
 fi
 ok_heap=""
@@ -211,7 +260,7 @@ echo "randtable: $binary"
 echo "job: $numbers numbers to a file; randtable answers 32767, 16, -32768, 32767"
 echo
 row "figure" "randtable" "shuf" "budget" "verdict"
-row "wall time, median (ms)" "$rt_ms" "$shuf_ms" "($timer, $runs runs)" ""
+row "wall time, median (ms)" "$rt_ms" "$shuf_ms" "($timer, $rounds, $stable)" ""
 row "wall time of the floor (ms)" "$floor_ms" "" "" ""
 row "wall time, randtable / floor" "$time_floor" "" "<= $budget_time_floor (aim $aim_time_floor)" \
   "$(judged "$time_floor" "$budget_time_floor")"
@@ -232,6 +281,13 @@ row "heap allocs under main" "$(na "$rt_heap_main")" "" "0" "$(verdict "$ok_heap
 echo
 echo "write sizes, randtable: $(na "$rt_sizes")"
 echo "write sizes, shuf:      $(na "$shuf_sizes")"
+echo
+echo "spread over the $rounds rounds, middle half (and all):"
+echo "  randtable (ms)      $rt_spread"
+echo "  floor (ms)          $floor_spread"
+echo "  shuf (ms)           $shuf_spread"
+echo "  randtable / floor   $time_floor_spread, median within $time_floor_within (95%)"
+echo "  randtable / shuf    $time_shuf_spread, median within $time_shuf_within (95%)"
 echo
 if [ "${KEEP:-0}" = 1 ]; then
   echo "commands (files in $work):"
