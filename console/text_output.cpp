@@ -19,12 +19,23 @@ constexpr struct BlankChunk {
   }
 } Blanks;
 
-// The decimal text of a magnitude, after a minus sign when `negative`, as WriteText writes it.
+// The decimal text of a magnitude, after a minus sign when `negative`, as WriteText writes it. A
+// field of at most a chunk goes in as one chunk, from a copy of the text after a chunk of blanks.
 void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magnitude, bool negative) {
-  char text[DecimalTextLongest];
-  char* const end = text + sizeof text;
+  static_assert(DecimalTextLongest <= ChunkSize);
+  char text[2 * ChunkSize];
+  std::memset(text, ' ', sizeof text);
+  char* const end = text + ChunkSize;
   const char* const first = DecimalText(magnitude, negative, end);
-  WriteText(width, f, TextView(first, static_cast<std::uint8_t>(end - first)));
+  const auto length = static_cast<std::int32_t>(end - first);
+  if (width > ChunkSize) {
+    WriteText(width, f, TextView(first, static_cast<std::uint8_t>(length)));
+    return;
+  }
+  if (IoResult != 0) return;
+  if (!CanWrite(f)) return;
+  const std::int32_t field = std::max(width, length);
+  PutChunk<ChunkSize>(f, end - field, field);
 }
 
 }  // namespace
