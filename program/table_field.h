@@ -1,8 +1,8 @@
 // The number table's field, a 16-bit value right-aligned in TableFieldWidth columns (a longer
-// text whole), for the block path: a formula in plain integer operations on 32-bit lanes (a GCC
-// vector of std::uint32_t), which a vector unit runs for a block of values at once. The statement
-// path writes the same field through WriteInteger; the unit tests hold the two to the same bytes
-// for every 16-bit value.
+// text whole), for the block path: a formula in plain integer operations on 32-bit lanes, which
+// serves a vector of values (a GCC vector of std::uint32_t, a block at once) as it serves a single
+// one (std::uint32_t, as the unit tests take it). The statement path writes the same field
+// through WriteInteger; the unit tests hold both to the same bytes for every 16-bit value.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +12,11 @@
 
 namespace randtable {
 
-// The table's field width, which both paths of the table write. The formula below pads to it:
-// its blanks stand for the leading zeros of four digits.
+// The table's field width, which both paths of the table write.
 inline constexpr std::int32_t TableFieldWidth = 4;
-
-// The largest magnitude of a 16-bit value; the formula holds up to it.
-inline constexpr std::uint32_t TableFieldMagnitudeLimit = 32768;
+static_assert(TableFieldWidth == 4,
+              "the formula below pads to four columns: its blanks stand for leading zeros of the "
+              "four low digits; another width needs another formula");
 
 // The longest field: "-32768".
 inline constexpr std::int32_t TableFieldLongest = 6;
