@@ -1,5 +1,7 @@
 #include "console/text_channel.h"
 
+#include <cstring>
+
 #include "console/io_result.h"
 
 namespace randtable {
@@ -54,6 +56,19 @@ void WriteOutChannel(TextChannel& f) {
 void RefillChannel(TextChannel& f) {
   f.filled = ReadHandle(f.handle, f.buffer, f.capacity);
   f.position = 0;
+}
+
+void WriteOutFullBuffer(TextChannel& f) {
+  const std::int32_t overflow = f.position - f.capacity;
+  f.position = f.capacity;
+  f.transfer(f);
+  // The bytes past the end wait in the spare bytes; they go on in the emptied buffer.
+  std::memmove(f.buffer + f.position, f.buffer + f.capacity, static_cast<std::size_t>(overflow));
+  f.position += overflow;
+}
+
+bool TakesBufferRuns(const TextChannel& f) {
+  return f.mode == ModeOutput && f.statementFlush == nullptr && f.capacity == TextBufferSize;
 }
 
 }  // namespace randtable

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/decimal_text.h"
 #include "console/io_result.h"
 
 namespace randtable {
@@ -18,16 +19,26 @@ constexpr struct BlankChunk {
   }
 } Blanks;
 
-}  // namespace
-
-void WriteOutFullBuffer(TextChannel& f) {
-  const std::int32_t overflow = f.position - f.capacity;
-  f.position = f.capacity;
-  f.transfer(f);
-  // The bytes past the end wait in the spare bytes; they go on in the emptied buffer.
-  std::memmove(f.buffer + f.position, f.buffer + f.capacity, static_cast<std::size_t>(overflow));
-  f.position += overflow;
+// The decimal text of a magnitude, after a minus sign when `negative`, as WriteText writes it. A
+// field of at most a chunk goes in as one chunk, from a copy of the text after a chunk of blanks.
+void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magnitude, bool negative) {
+  static_assert(DecimalTextLongest <= ChunkSize);
+  char text[2 * ChunkSize];
+  std::memset(text, ' ', sizeof text);
+  char* const end = text + ChunkSize;
+  const char* const first = DecimalText(magnitude, negative, end);
+  const auto length = static_cast<std::int32_t>(end - first);
+  if (width > ChunkSize) {
+    WriteText(width, f, TextView(first, static_cast<std::uint8_t>(length)));
+    return;
+  }
+  if (IoResult != 0) return;
+  if (!CanWrite(f)) return;
+  const std::int32_t field = std::max(width, length);
+  PutChunk<ChunkSize>(f, end - field, field);
 }
+
+}  // namespace
 
 void WriteBuffer(TextChannel& f, const void* bytes, std::int32_t count) {
   const auto* source = static_cast<const char*>(bytes);
@@ -59,6 +70,16 @@ void WriteText(std::int32_t width, TextChannel& f, TextView text) {
   if (!CanWrite(f)) return;
   if (text.length < width) WriteBlanks(f, width - text.length);
   WriteBuffer(f, text.bytes, text.length);
+}
+
+void WriteInteger(std::int32_t width, TextChannel& f, std::int32_t value) {
+  // The magnitude in 64 bits, so that -2147483648 converts too.
+  const std::int64_t wide = value;
+  WriteDecimal(width, f, static_cast<std::uint32_t>(wide < 0 ? -wide : wide), value < 0);
+}
+
+void WriteUnsigned(std::int32_t width, TextChannel& f, std::uint32_t value) {
+  WriteDecimal(width, f, value, false);
 }
 
 void Flush(TextChannel& f) {

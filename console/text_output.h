@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/decimal_text.h"
 #include "console/io_result.h"
 #include "console/short_string.h"
-#include "console/table_field.h"
 #include "console/text_channel.h"
 
 namespace randtable {
@@ -21,8 +19,8 @@ void WriteBlanks(TextChannel& f, std::int32_t count);
 // Write a text, or the decimal text of a value, right-aligned in a field of `width` columns; a
 // longer text is written whole. Nothing happens while IoResult is non-zero.
 void WriteText(std::int32_t width, TextChannel& f, TextView text);
-inline void WriteInteger(std::int32_t width, TextChannel& f, std::int32_t value);
-inline void WriteUnsigned(std::int32_t width, TextChannel& f, std::uint32_t value);
+void WriteInteger(std::int32_t width, TextChannel& f, std::int32_t value);
+void WriteUnsigned(std::int32_t width, TextChannel& f, std::uint32_t value);
 
 // End of a write statement: a character device's channel is written out, even while IoResult is
 // non-zero.
@@ -39,8 +37,7 @@ void Flush(TextChannel& f);
 // The one way bytes go into an output buffer. `Size` bytes are copied from `chunk` to position
 // (position is at most capacity, and the spare bytes take what lies past it), and position advances
 // by `length`, at most `Size`. When that passes the end of the buffer, the full buffer is written
-// out and the overflow moves to the front of the emptied buffer.
-void WriteOutFullBuffer(TextChannel& f);
+// out (WriteOutFullBuffer) and the overflow moves to the front of the emptied buffer.
 template <std::int32_t Size>
 inline void PutChunk(TextChannel& f, const void* chunk, std::int32_t length) {
   static_assert(Size <= TextBufferSpare, "a chunk may run at most into the spare bytes");
@@ -67,51 +64,6 @@ inline void WriteLineEnd(TextChannel& f) {
   if (!CanWrite(f)) return;
   PutChunk<sizeof f.lineEnd.bytes>(f, f.lineEnd.bytes, f.lineEnd.length);
   WriteEnd(f);
-}
-
-namespace text_output_detail {
-
-// The decimal text of a magnitude, with a minus sign before it when `signMask` is -1 (0 for
-// none), written as WriteText writes it. A field of at most 8 bytes of a value below 100000 goes
-// in as one chunk, a 16-bit value in 4 columns as the number table's field (which the table's
-// block path builds too); any other takes the road of WriteText.
-inline void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magnitude,
-                         std::int32_t signMask) {
-  if (width == TableFieldWidth && magnitude <= TableFieldMagnitudeLimit) {
-    if (!CanWrite(f)) return;
-    const auto mask = static_cast<std::uint32_t>(signMask);
-    const TableFieldText<std::uint32_t> text = TableFieldOf((magnitude ^ mask) - mask);
-    const FieldWord field = StoredFieldWord(text.low | static_cast<FieldWord>(text.high) << 32U);
-    PutChunk<FieldWordSize>(f, &field, static_cast<std::int32_t>(text.length));
-    return;
-  }
-  if (width <= FieldWordSize && magnitude < FieldWordLimit) {
-    if (!CanWrite(f)) return;
-    std::int32_t length = 0;
-    const FieldWord field = StoredFieldWord(DecimalFieldWord(width, magnitude, signMask, length));
-    PutChunk<FieldWordSize>(f, &field, length);
-    return;
-  }
-  char text[12];
-  char* first = DecimalDigits(magnitude, text + sizeof text);
-  if (signMask != 0) *--first = '-';
-  WriteText(width, f, TextView(first, static_cast<std::uint8_t>(text + sizeof text - first)));
-}
-
-}  // namespace text_output_detail
-
-inline void WriteInteger(std::int32_t width, TextChannel& f, std::int32_t value) {
-  if (IoResult != 0) return;
-  // The magnitude in 64 bits, so that -2147483648 converts too; no branch on the sign, which
-  // is as hard to foresee as the values are.
-  const std::int64_t wide = value;
-  text_output_detail::WriteDecimal(width, f, static_cast<std::uint32_t>(wide < 0 ? -wide : wide),
-                                   value >> 31);
-}
-
-inline void WriteUnsigned(std::int32_t width, TextChannel& f, std::uint32_t value) {
-  if (IoResult != 0) return;
-  text_output_detail::WriteDecimal(width, f, value, 0);
 }
 
 }  // namespace randtable

@@ -1,4 +1,4 @@
-// Every function here and in console/table_field.h that takes or returns lanes is inlined into
+// Every function here and in program/table_field.h that takes or returns lanes is inlined into
 // the block loop: no vector crosses a call, so GCC's note that the vector calling convention
 // differs between builds with and without wide vectors does not apply. (Clang takes the pragma
 // as GCC does.)
@@ -9,16 +9,17 @@
 #include <bit>
 #include <cstring>
 
-#include "console/decimal_text.h"
 #include "console/io_result.h"
-#include "console/table_field.h"
-#include "console/text_output.h"
+#include "program/table_field.h"
 #include "random/mt19937.h"
 
 namespace randtable {
 namespace {
 
 constexpr std::int32_t Block = NumberBlockSize;
+static_assert(Block <= BufferRunWords, "a block goes into the buffer as one run");
+static_assert(TableFieldLongest + 2 <= FieldWordSize,
+              "a field and a line end of up to 2 bytes fill at most a field word");
 
 // A block's lanes: GCC's vector extension, which each processor's compiler turns into its own
 // vector instructions, or into plain ones where it has none.
@@ -74,31 +75,12 @@ template <bool Reversed>
   return drawn + s.first;
 }
 
-// The block's eight output words of the generator: straight from the current block of output
-// words while it holds eight, else one draw at a time, which twists where a draw would. `next`
-// stands for OutputIndex, which it is written back to before a draw. (The seed does not change
-// while the blocks run: a changed seed is found before the first block.)
-[[gnu::always_inline]] inline Lanes NextWords(std::int32_t& next) {
-  Lanes words;
-  if (next <= MTStateSize - Block) [[likely]] {
-    std::memcpy(&words, OutputWords() + next, sizeof words);
-    next += Block;
-  } else {
-    SetNextWordIndex(next);
-    std::uint32_t drawn[Block];
-    for (std::uint32_t& word : drawn) word = NextMT19937Word();
-    std::memcpy(&words, drawn, sizeof words);
-    next = NextWordIndex();
-  }
-  return words;
-}
-
 // The fields of one block and a line end after each whose column is the last of its line. The
 // columns advance by a block.
 template <bool Reversed>
-[[gnu::always_inline]] inline void FormatBlock(const BlockSettings& s, std::int32_t& next,
+[[gnu::always_inline]] inline void FormatBlock(const BlockSettings& s, MT19937Run<Block>& words,
                                                Lanes& columns, BlockFields& out) {
-  const Lanes values = Draw<Reversed>(NextWords(next), s);
+  const Lanes values = Draw<Reversed>(words.Next<Lanes>(), s);
   const auto lineEnds = table_field_detail::BitsAs<Lanes>(columns == s.perLine);
   const Lanes lineEndLengths = lineEnds & s.lineLength;
   const TableFieldText<Lanes> text = TableFieldOf(values, lineEnds & s.lineEnd, lineEndLengths);
@@ -124,33 +106,27 @@ template <bool Reversed>
   out.lineEndLengths = lineEndLengths;
 }
 
-[[gnu::always_inline]] inline void Put(std::uint8_t* at, FieldWord word) {
-  const FieldWord stored = StoredFieldWord(word);
-  std::memcpy(at, &stored, sizeof stored);
-}
-
 [[gnu::always_inline]] inline std::ptrdiff_t Length(const Lanes& lengths, std::int32_t k) {
   return static_cast<std::ptrdiff_t>(lengths[k]);
 }
 
 // After a failed write-out of a block: the statement that filled the buffer is the field or the
-// line end that crosses its end. The buffer keeps that statement's bytes past the 256 and none
+// line end that crosses its end, the last one of the block whose bytes from its end on reach
+// back to the overflow's first. The buffer keeps that statement's bytes past the 256 and none
 // after them, as the statement path leaves it, and the run stops at that number.
-BlockRun FailedInBlock(TextChannel& f, const BlockFields& fields, std::ptrdiff_t start,
-                       std::int32_t position) {
-  const std::ptrdiff_t size = f.capacity;
-  std::ptrdiff_t end = start;
-  std::int32_t k = 0;
-  for (; k < Block - 1; ++k) {
-    if (end + Length(fields.lengths, k) > size) break;
-    end += Length(fields.lengths, k);
+BlockRun FailedInBlock(BufferRun& buffer, const BlockFields& fields, std::int32_t position) {
+  const std::ptrdiff_t overflow = buffer.Waiting();
+  std::int32_t k = Block - 1;
+  std::ptrdiff_t after = 0;  // the bytes of the fields after field k
+  while (after + Length(fields.lengths, k) < overflow) {
+    after += Length(fields.lengths, k);
+    --k;
   }
-  end += Length(fields.lengths, k);
+  const std::ptrdiff_t kept = overflow - after;
   const std::ptrdiff_t lineEndLength = Length(fields.lineEndLengths, k);
   // The number's own write-out failed: its line end was never written.
-  const bool numberFilled = end - lineEndLength > size;
-  if (numberFilled) end -= lineEndLength;
-  f.position = static_cast<std::int32_t>(end - size);
+  const bool numberFilled = kept > lineEndLength;
+  buffer.KeepWaiting(numberFilled ? kept - lineEndLength : kept);
   return BlockRun{position + k + 1,
                   numberFilled ? FailedStatement::Number : FailedStatement::LineEnd};
 }
@@ -163,44 +139,31 @@ template <bool Reversed>
   s.first = static_cast<std::uint32_t>(layout.first);
   s.perLine = static_cast<std::uint32_t>(layout.perLine < 0 ? -layout.perLine : layout.perLine);
   s.lineStep = static_cast<std::uint32_t>(Block) % s.perLine;
-  s.lineEnd = static_cast<std::uint32_t>(FieldWordOf(f.lineEnd.bytes, f.lineEnd.length));
-  s.lineLength = f.lineEnd.length;
+  const ShortString<3>& lineEnd = LineEndOf(f);
+  s.lineEnd = static_cast<std::uint32_t>(FieldWordOf(lineEnd.bytes, lineEnd.length));
+  s.lineLength = lineEnd.length;
   // The column of each lane's number in the first block: 1 to perLine.
   Lanes columns;
   for (std::int32_t k = 0; k < Block; ++k) {
     columns[k] = static_cast<std::uint32_t>(k) % s.perLine + 1U;
   }
-  std::uint8_t* const buffer = f.buffer;
-  const std::ptrdiff_t size = f.capacity;
-  std::ptrdiff_t at = f.position;
+  BufferRun buffer(f);
+  MT19937Run<Block> words;
   const std::int32_t count = layout.count;
   std::int32_t position = 0;
-  // A changed seed (or none yet) takes the first words through the draw, which seeds.
-  std::int32_t next = SeedUnchanged() ? NextWordIndex() : MTStateSize;
   BlockFields fields{};
   while (count - position >= Block) {
-    FormatBlock<Reversed>(s, next, columns, fields);
-    // The whole block goes in, its last field word ending at most 72 bytes past the buffer's 256
-    // (TextBufferBlockRoom). A block of at most 64 bytes holds at most one write-out: made after
-    // it, it writes the same 256 bytes as the statement that filled the buffer would have.
-    const std::ptrdiff_t start = at;
+    FormatBlock<Reversed>(s, words, columns, fields);
+    // The whole block goes in as one run. A block of at most 64 bytes holds at most one
+    // write-out: made after it, it writes the same 256 bytes as the statement that filled the
+    // buffer would have.
 #pragma GCC unroll 8
-    for (std::int32_t k = 0; k < Block; ++k) {
-      Put(buffer + at, fields.Word(k));
-      at += Length(fields.lengths, k);
-    }
+    for (std::int32_t k = 0; k < Block; ++k) buffer.Put(fields.Word(k), Length(fields.lengths, k));
     position += Block;
-    if (at <= size) continue;
-    f.position = static_cast<std::int32_t>(at);
-    WriteOutFullBuffer(f);
-    at = f.position;
-    if (IoResult != 0) [[unlikely]] {
-      SetNextWordIndex(next);
-      return FailedInBlock(f, fields, start, position - Block);
-    }
+    if (!buffer.Full()) continue;
+    if (!buffer.WriteOut()) [[unlikely]]
+      return FailedInBlock(buffer, fields, position - Block);
   }
-  f.position = static_cast<std::int32_t>(at);
-  SetNextWordIndex(next);
   return BlockRun{position, FailedStatement::None};
 }
 
@@ -220,8 +183,8 @@ BlockRun RunWide(TextChannel& f, const TableLayout& layout) { return RunPortable
 }  // namespace
 
 bool BlocksMayWrite(const TextChannel& f, std::int32_t perLine) {
-  return f.statementFlush == nullptr && IoResult == 0 && f.mode == ModeOutput && perLine != 0 &&
-         f.lineEnd.length <= FieldWordSize - TableFieldLongest && f.capacity == TextBufferSize;
+  return TakesBufferRuns(f) && IoResult == 0 && perLine != 0 &&
+         LineEndOf(f).length <= FieldWordSize - TableFieldLongest;
 }
 
 BlockRun WriteNumberBlocks(TextChannel& f, const TableLayout& layout, bool wide) {

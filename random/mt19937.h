@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace randtable {
 
@@ -61,12 +62,43 @@ constexpr std::int32_t ScaledWord(std::uint32_t word, std::int32_t n) {
 // The next output word, scaled by ScaledWord.
 inline std::int32_t Random(std::int32_t n) { return ScaledWord(NextMT19937Word(), n); }
 
-// The block path's access to the output words: it takes them straight from the current block and
-// keeps the index of the next one in a local while it runs.
-inline bool SeedUnchanged() { return SeedWord == SeededWord; }
-inline std::int32_t NextWordIndex() { return OutputIndex; }
-inline void SetNextWordIndex(std::int32_t index) { OutputIndex = index; }
-inline const std::uint32_t* OutputWords() { return OutputBlock; }
+// The output words taken Count at a time, for a caller that makes no other draw while it holds
+// the run (the number table's blocks): the index of the next word stays in the run, not in
+// OutputIndex, which every store through a byte pointer would make the compiler read again. The
+// words are those that Count draws of NextMT19937Word would give; the index goes back to
+// OutputIndex when the run ends.
+template <std::int32_t Count>
+class MT19937Run {
+ public:
+  // A changed seed (or none yet) sends the first words through the draw, which seeds.
+  MT19937Run() : next_(SeedWord == SeededWord ? OutputIndex : MTStateSize) {}
+  MT19937Run(const MT19937Run&) = delete;
+  MT19937Run& operator=(const MT19937Run&) = delete;
+  ~MT19937Run() { OutputIndex = next_; }
+
+  // The next Count output words as a Words (an array or a vector of Count words): straight from
+  // the current block while it holds them, else one draw at a time, which twists where a draw
+  // would.
+  template <class Words>
+  [[gnu::always_inline]] Words Next() {
+    static_assert(sizeof(Words) == Count * sizeof(std::uint32_t), "Count words");
+    Words words;
+    if (next_ <= MTStateSize - Count) [[likely]] {
+      std::memcpy(&words, OutputBlock + next_, sizeof words);
+      next_ += Count;
+    } else {
+      std::uint32_t drawn[Count];
+      OutputIndex = next_;
+      for (std::uint32_t& word : drawn) word = NextMT19937Word();
+      next_ = OutputIndex;
+      std::memcpy(&words, drawn, sizeof words);
+    }
+    return words;
+  }
+
+ private:
+  std::int32_t next_;
+};
 
 // Stores the tick count in SeedWord.
 void Randomize();

@@ -1,12 +1,15 @@
-// Every 16-bit value in every field width from 1 to 8, against a plain model of the field: the
-// decimal text, right-aligned with blanks, never cut. No entry of the ready-made texts waits for
-// the random table to draw it.
+// Every 16-bit value in every field width from 1 to 8, and the 32-bit extremes in wider fields,
+// against a plain model of the field: the decimal text, right-aligned with blanks, never cut. The
+// number table's block formula is held to the same model for every value the table can draw.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "console/text_output.h"
+#include "program/table_field.h"
 #include "tests/support/fake_console_test.h"
 
 namespace randtable {
@@ -56,6 +59,42 @@ TEST_F(IntegerFieldTest, EverySixteenBitValueInEveryWidth) {
   EXPECT_EQ(wrong, 0) << "fields that differ from the model";
   EXPECT_EQ(IoResult, 0);
   EXPECT_TRUE(fake::At(Out).writes.empty()) << "no field filled the buffer";
+}
+
+TEST_F(IntegerFieldTest, ThirtyTwoBitValuesInFieldsWiderThanTheirText) {
+  TextChannel& f = BindChannel(ModeOutput, Out);
+  constexpr std::int32_t Least = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+  for (std::int32_t width = 0; width <= 13; ++width) {
+    for (const std::int32_t value : {Least, Least + 1, -1000000000, -99999999, -100000, -99999,
+                                     99999, 100000, 1234567, 999999999, 1000000000, Most}) {
+      EXPECT_EQ(Field([&] { WriteInteger(width, f, value); }), ModelField(width, value))
+          << "WriteInteger(" << width << ", " << value << ")";
+    }
+    for (const std::uint32_t value : {100000U, 4000000000U, 4294967295U}) {
+      EXPECT_EQ(Field([&] { WriteUnsigned(width, f, value); }), ModelField(width, value))
+          << "WriteUnsigned(" << width << ", " << value << ")";
+    }
+  }
+}
+
+TEST(TableFieldTest, TheBlockFormulaWritesTheFieldOfEveryValueWithItsTrailer) {
+  int wrong = 0;
+  for (std::int32_t value = -32768; value <= 32768; ++value) {
+    for (const std::uint32_t trailerLength : {0U, 1U, 2U}) {
+      const std::string trailer = std::string("\r\n").substr(0, trailerLength);
+      const TableFieldText<std::uint32_t> text =
+          TableFieldOf(static_cast<std::uint32_t>(value),
+                       0x0A0DU & ((1U << (8 * trailerLength)) - 1), trailerLength);
+      std::string field;
+      for (std::uint32_t k = 0; k < text.length; ++k)
+        field += static_cast<char>(((k < 4 ? text.low : text.high) >> (8 * (k % 4))) & 0xFFU);
+      if (field != ModelField(TableFieldWidth, value) + trailer && ++wrong <= MaxReported)
+        ADD_FAILURE() << "TableFieldOf(" << value << ") with " << trailerLength
+                      << " trailer bytes gave " << ::testing::PrintToString(field);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "fields that differ from the model";
 }
 
 }  // namespace

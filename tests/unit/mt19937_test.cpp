@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -35,6 +36,40 @@ TEST(MT19937Test, OutputWordsAreThoseOfTheStandardGenerator) {
     Unload();
     StoreSeed(seed);
     EXPECT_EQ(Draw(1300), Reference(seed, 1300)) << "seed " << seed;
+  }
+}
+
+TEST(MT19937Test, RunsOfWordsGiveTheWordsOfSingleDraws) {
+  // A run from no seed, from the middle of a block and from a seed changed there, each across
+  // the block boundaries, with single draws before it and after it.
+  struct Start {
+    std::uint32_t seed;
+    int drawsBefore;
+    std::uint32_t seedOfRun;  // stored after the draws before the run
+  };
+  for (const Start start : {Start{0, 0, 0}, Start{5489, 0, 5489}, Start{77, 3, 77},
+                            Start{77, 620, 77}, Start{77, 3, 99}}) {
+    Unload();
+    if (start.seed != 0) StoreSeed(start.seed);
+    const std::vector<std::uint32_t> before = Draw(start.drawsBefore);
+    if (start.seedOfRun != start.seed) StoreSeed(start.seedOfRun);
+    std::vector<std::uint32_t> words;
+    {
+      MT19937Run<8> run;
+      for (int k = 0; k < 160; ++k) {
+        const auto eight = run.Next<std::array<std::uint32_t, 8>>();
+        words.insert(words.end(), eight.begin(), eight.end());
+      }
+    }
+    const std::vector<std::uint32_t> after = Draw(5);
+    words.insert(words.end(), after.begin(), after.end());
+    // A changed seed starts its sequence afresh; the same one goes on after the draws before.
+    const int skipped = start.seedOfRun == start.seed ? start.drawsBefore : 0;
+    std::vector<std::uint32_t> expected = Reference(start.seedOfRun, skipped + 1285);
+    expected.erase(expected.begin(), expected.begin() + skipped);
+    EXPECT_EQ(before, Reference(start.seed, start.drawsBefore));
+    EXPECT_EQ(words, expected) << "seed " << start.seed << ", " << start.drawsBefore
+                               << " draws before, then seed " << start.seedOfRun;
   }
 }
 

@@ -1,7 +1,8 @@
-// The field of a 16-bit value in 4 columns, the number table's field: right-aligned, a longer
-// text whole. One formula, in plain integer operations on 32-bit lanes, serves a single value
-// (Lanes = std::uint32_t) and a vector of values (a GCC vector of std::uint32_t), so that the
-// table's statement path and its block path write the same bytes by construction.
+// The number table's field, a 16-bit value right-aligned in TableFieldWidth columns (a longer
+// text whole), for the block path: a formula in plain integer operations on 32-bit lanes, which
+// serves a vector of values (a GCC vector of std::uint32_t, a block at once) as it serves a single
+// one (std::uint32_t, as the unit tests take it). The statement path writes the same field
+// through WriteInteger; the unit tests hold both to the same bytes for every 16-bit value.
 #pragma once
 
 #include <cstddef>
@@ -11,10 +12,11 @@
 
 namespace randtable {
 
+// The table's field width, which both paths of the table write.
 inline constexpr std::int32_t TableFieldWidth = 4;
-
-// The largest magnitude of a 16-bit value; the formula holds up to it.
-inline constexpr std::uint32_t TableFieldMagnitudeLimit = 32768;
+static_assert(TableFieldWidth == 4,
+              "the formula below pads to four columns: its blanks stand for leading zeros of the "
+              "four low digits; another width needs another formula");
 
 // The longest field: "-32768".
 inline constexpr std::int32_t TableFieldLongest = 6;
@@ -63,10 +65,7 @@ constexpr std::size_t SplatIndex(std::uint32_t constant) {
   return k;
 }
 
-// Each of those constants in every lane of a vector, in one table in memory: an object that the
-// compiler cannot assume unchanged, so that each use is a memory operand of its instruction at
-// a fixed offset. Under register pressure a compiler would otherwise build a known constant
-// again at every use (three instructions each on x86-64). Nothing writes the table.
+// Each of those constants in every lane of a vector, in one read-only table.
 template <class Lanes>
 struct SplatTable {
   Lanes lanes[std::size(SplatConstants)]{};
@@ -78,7 +77,18 @@ struct SplatTable {
 };
 
 template <class Lanes>
-constinit SplatTable<Lanes> SplatTables{};
+inline constexpr SplatTable<Lanes> SplatTables{};
+
+// The table as the block loop reads it: through a pointer whose target the compiler cannot see,
+// so that each use is a memory operand of its instruction at a fixed offset. Knowing the values,
+// a compiler under register pressure would build a constant again at every use (three
+// instructions each on x86-64).
+template <class Lanes>
+[[gnu::always_inline]] inline const SplatTable<Lanes>* OpaqueSplatTable() {
+  const SplatTable<Lanes>* table = &SplatTables<Lanes>;
+  asm("" : "+r"(table));
+  return table;
+}
 
 template <class Lanes, std::uint32_t Constant>
 [[gnu::always_inline]] inline Lanes Splat() {
@@ -86,7 +96,7 @@ template <class Lanes, std::uint32_t Constant>
     return Constant;
   } else {
     constexpr std::size_t Index = SplatIndex(Constant);
-    return SplatTables<Lanes>.lanes[Index];
+    return OpaqueSplatTable<Lanes>()->lanes[Index];
   }
 }
 
@@ -133,7 +143,7 @@ template <class Lanes>
   // The bytes of lowText past the low word, none for a head of 0 bits (two shifts, so that no
   // shift takes the whole width).
   field.high = ((lowText >> 1U) >> (Splat<Lanes, 31U>() - headBits)) | (trailer << headBits);
-  field.length = Splat<Lanes, 4U>() + (headBits >> 3U) + trailerLength;
+  field.length = Splat<Lanes, TableFieldWidth>() + (headBits >> 3U) + trailerLength;
   return field;
 }
 
