@@ -26,7 +26,7 @@ bool IsCharDevice(Handle handle);
 
 // What one read or write did: the bytes it moved and, when it failed, why. `systemError` is 0
 // when the call did all it could (a read may still deliver fewer bytes than asked); otherwise one
-// of system_error's codes or another code of the system's. Returned in registers with the count,
+// of system_error's codes or another code of the system's. The error comes back with the count,
 // so that nothing is left behind to be read after the call.
 struct IoOutcome {
   std::int32_t count;
@@ -45,8 +45,9 @@ IoOutcome ReadFrom(Handle handle, void* buffer, std::int32_t capacity);
 // One system write of all `count` bytes; the count written is `count` exactly when every byte is
 // written. A system call that takes fewer is followed by another for the rest; when the system
 // fails, or takes nothing, the outcome has the number written before that and the error. (The
-// outcome comes back by value, not through a reference: the write-out of every buffer passes
-// here, and a local whose address escapes costs each caller a stack guard.)
+// outcome comes back by value, in registers on x86-64 and arm64, not through a reference: the
+// write-out of every buffer passes here, and a local whose address escapes costs each caller a
+// stack guard.)
 IoOutcome WriteTo(Handle handle, const void* bytes, std::int32_t count);
 
 // The system error codes of an IoOutcome, numbered as Windows numbers them: the Windows layer
