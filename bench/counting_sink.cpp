@@ -27,7 +27,7 @@ Handle StdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
 bool IsCharDevice(Handle /*handle*/) { return bench::HandlesAreDevices; }
 
 IoOutcome ReadFrom(Handle /*handle*/, void* /*buffer*/, std::int32_t /*capacity*/) {
-  return {0, 0};
+  return MakeIoOutcome(0, 0);
 }
 
 IoOutcome WriteTo(Handle /*handle*/, const void* /*bytes*/, std::int32_t count) {
@@ -35,7 +35,7 @@ IoOutcome WriteTo(Handle /*handle*/, const void* /*bytes*/, std::int32_t count) 
   ++c.writes;
   c.bytes += count;
   if (count > c.largestWrite) c.largestWrite = count;
-  return {count, 0};
+  return MakeIoOutcome(count, 0);
 }
 
 }  // namespace randtable::platform

@@ -11,18 +11,19 @@ namespace randtable {
 bool IsDevice(Handle handle) { return platform::IsCharDevice(handle); }
 
 std::int32_t WriteHandle(Handle handle, const void* bytes, std::int32_t count) {
-  const platform::IoOutcome done = platform::WriteTo(handle, bytes, count);
-  if (done.count != count) SetIoResult(WriteFailed);
-  return done.count;
+  const std::int32_t written = platform::CountOf(platform::WriteTo(handle, bytes, count));
+  if (written != count) SetIoResult(WriteFailed);
+  return written;
 }
 
 std::int32_t ReadHandle(Handle handle, void* buffer, std::int32_t capacity) {
   const platform::IoOutcome done = platform::ReadFrom(handle, buffer, capacity);
+  const std::uint32_t systemError = platform::SystemErrorOf(done);
   // A closed pipe reads as end of input.
-  if (done.systemError != 0 && done.systemError != platform::system_error::BrokenPipe) {
-    SetSystemErrorResult(done.systemError);
+  if (systemError != 0 && systemError != platform::system_error::BrokenPipe) {
+    SetSystemErrorResult(systemError);
   }
-  return done.count;
+  return platform::CountOf(done);
 }
 
 }  // namespace randtable

@@ -24,14 +24,28 @@ Handle StdHandle(StdHandleKind kind);
 // True when the handle is a character device (a console or terminal, the null device).
 bool IsCharDevice(Handle handle);
 
-// What one read or write did: the bytes it moved and, when it failed, why. `systemError` is 0
+// What one read or write did: the bytes it moved and, when it failed, why. The system error is 0
 // when the call did all it could (a read may still deliver fewer bytes than asked); otherwise one
-// of system_error's codes or another code of the system's. The error comes back with the count,
-// so that nothing is left behind to be read after the call.
-struct IoOutcome {
-  std::int32_t count;
-  std::uint32_t systemError;
-};
+// of system_error's codes or another code of the system's. It comes back with the count, so that
+// nothing is left behind to be read after the call. The two travel in one 64-bit scalar, which
+// every processor's calling convention returns in registers: a struct comes back through memory
+// on 32-bit x86 and ARM and on s390x, and a local whose address escapes costs each caller a stack
+// guard, while the write-out of every buffer passes through WriteTo. Made and read only through
+// the three functions below.
+enum class IoOutcome : std::uint64_t {};
+
+constexpr IoOutcome MakeIoOutcome(std::int32_t count, std::uint32_t systemError) {
+  return static_cast<IoOutcome>(static_cast<std::uint64_t>(systemError) << 32U |
+                                static_cast<std::uint32_t>(count));
+}
+
+constexpr std::int32_t CountOf(IoOutcome outcome) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(outcome));
+}
+
+constexpr std::uint32_t SystemErrorOf(IoOutcome outcome) {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(outcome) >> 32U);
+}
 
 // One system read of at most `capacity` bytes; the count read (0 at end of input) may be fewer
 // than asked: whatever one call of the system delivers. The Linux layer makes the call again when
@@ -42,12 +56,10 @@ struct IoOutcome {
 // read has the count 0.
 IoOutcome ReadFrom(Handle handle, void* buffer, std::int32_t capacity);
 
-// One system write of all `count` bytes; the count written is `count` exactly when every byte is
-// written. A system call that takes fewer is followed by another for the rest; when the system
-// fails, or takes nothing, the outcome has the number written before that and the error. (The
-// outcome comes back by value, in registers on x86-64 and arm64, not through a reference: the
-// write-out of every buffer passes here, and a local whose address escapes costs each caller a
-// stack guard.)
+// One system write of all `count` bytes (0 or more); the count written is `count` exactly when
+// every byte is written. A system call that takes fewer is followed by another for the rest; when
+// the system fails, or takes nothing, the outcome has the number written before that and the
+// error.
 IoOutcome WriteTo(Handle handle, const void* bytes, std::int32_t count);
 
 // The system error codes of an IoOutcome, numbered as Windows numbers them: the Windows layer

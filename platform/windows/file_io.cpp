@@ -31,9 +31,9 @@ IoOutcome ReadFrom(Handle handle, void* buffer, std::int32_t capacity) {
   DWORD got = 0;
   if (ReadFile(AsSystemHandle(handle), buffer, static_cast<DWORD>(capacity), &got, nullptr) ==
       FALSE) {
-    return {0, GetLastError()};
+    return MakeIoOutcome(0, GetLastError());
   }
-  return {static_cast<std::int32_t>(got), 0};
+  return MakeIoOutcome(static_cast<std::int32_t>(got), 0);
 }
 
 IoOutcome WriteTo(Handle handle, const void* bytes, std::int32_t count) {
@@ -43,13 +43,13 @@ IoOutcome WriteTo(Handle handle, const void* bytes, std::int32_t count) {
     DWORD put = 0;
     if (WriteFile(AsSystemHandle(handle), next + written, static_cast<DWORD>(count - written), &put,
                   nullptr) == FALSE) {
-      return {written + static_cast<std::int32_t>(put), GetLastError()};
+      return MakeIoOutcome(written + static_cast<std::int32_t>(put), GetLastError());
     }
     // A handle that takes nothing would be asked for ever.
-    if (put == 0) return {written, ERROR_WRITE_FAULT};
+    if (put == 0) return MakeIoOutcome(written, ERROR_WRITE_FAULT);
     written += static_cast<std::int32_t>(put);
   }
-  return {written, 0};
+  return MakeIoOutcome(written, 0);
 }
 
 }  // namespace randtable::platform

@@ -47,25 +47,25 @@ bool IsCharDevice(Handle handle) { return fake::At(handle).device; }
 IoOutcome ReadFrom(Handle handle, void* buffer, std::int32_t capacity) {
   fake::FakeHandle& state = fake::At(handle);
   ++state.reads;
-  if (state.chunks.empty()) return {0, state.readError};
+  if (state.chunks.empty()) return MakeIoOutcome(0, state.readError);
   std::string& front = state.chunks.front();
   const std::size_t size = std::min(front.size(), static_cast<std::size_t>(capacity));
   std::memcpy(buffer, front.data(), size);
   front.erase(0, size);
   if (front.empty()) state.chunks.pop_front();
-  return {static_cast<std::int32_t>(size), 0};
+  return MakeIoOutcome(static_cast<std::int32_t>(size), 0);
 }
 
 IoOutcome WriteTo(Handle handle, const void* bytes, std::int32_t count) {
   fake::FakeHandle& state = fake::At(handle);
   if (state.duringWrite != nullptr) state.duringWrite();
   state.writes.emplace_back(static_cast<const char*>(bytes), static_cast<std::size_t>(count));
-  if (state.writeError != 0) return {0, state.writeError};
+  if (state.writeError != 0) return MakeIoOutcome(0, state.writeError);
   if (state.failingWrite == static_cast<std::int32_t>(state.writes.size())) {
-    return {0, fake::WriteFault};
+    return MakeIoOutcome(0, fake::WriteFault);
   }
   const std::int32_t written = count - std::min(count, state.shortBy);
-  return {written, written != count ? fake::DiskFull : 0};
+  return MakeIoOutcome(written, written != count ? fake::DiskFull : 0);
 }
 
 }  // namespace randtable::platform

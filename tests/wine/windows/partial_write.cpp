@@ -15,6 +15,7 @@ namespace partial_write {
 // The names of the layer's header, which is included once, outside this namespace.
 using ::randtable::platform::Handle;
 using ::randtable::platform::IoOutcome;
+using ::randtable::platform::MakeIoOutcome;
 namespace randtable::platform {
 namespace system_error = ::randtable::platform::system_error;
 }  // namespace randtable::platform
@@ -73,8 +74,9 @@ int RunPartialWrite() {
   const auto written = partial_write::randtable::platform::WriteTo(
       0, sent.data(), static_cast<std::int32_t>(sent.size()));
   partial_write::Show(partial_write::taken);
-  return written.count == static_cast<std::int32_t>(sent.size()) && written.systemError == 0 ? 0
-                                                                                             : 3;
+  return written == ::randtable::platform::MakeIoOutcome(static_cast<std::int32_t>(sent.size()), 0)
+             ? 0
+             : 3;
 }
 
 // Writes 1000 bytes through the stand-in with room for 12 of them, then shows on standard output
@@ -87,8 +89,8 @@ int RunWriteThatTakesNothing() {
       0, sent.data(), static_cast<std::int32_t>(sent.size()));
   char summary[128];
   std::snprintf(summary, sizeof summary, "\nwritten %ld, calls %lu, of nothing %lu, error %lu",
-                static_cast<long>(written.count), partial_write::calls,
-                partial_write::callsOfNothing, static_cast<unsigned long>(written.systemError));
+                static_cast<long>(CountOf(written)), partial_write::calls,
+                partial_write::callsOfNothing, static_cast<unsigned long>(SystemErrorOf(written)));
   partial_write::Show(partial_write::taken + summary);
   return 0;
 }
