@@ -26,19 +26,16 @@ Handle StdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
 
 bool IsCharDevice(Handle /*handle*/) { return bench::HandlesAreDevices; }
 
-bool ReadFrom(Handle /*handle*/, void* /*buffer*/, std::int32_t /*capacity*/, std::int32_t& count) {
-  count = 0;
-  return true;
+IoOutcome ReadFrom(Handle /*handle*/, void* /*buffer*/, std::int32_t /*capacity*/) {
+  return MakeIoOutcome(0, 0);
 }
 
-std::int32_t WriteTo(Handle /*handle*/, const void* /*bytes*/, std::int32_t count) {
+IoOutcome WriteTo(Handle /*handle*/, const void* /*bytes*/, std::int32_t count) {
   bench::SinkCounts& c = bench::Counts;
   ++c.writes;
   c.bytes += count;
   if (count > c.largestWrite) c.largestWrite = count;
-  return count;
+  return MakeIoOutcome(count, 0);
 }
-
-std::uint32_t LastError() { return 0; }
 
 }  // namespace randtable::platform

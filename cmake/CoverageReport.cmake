@@ -1,12 +1,13 @@
 # Writes the coverage report of a test run of the coverage build, with gcovr: HTML, one page a
 # source file, in BUILD_DIR/coverage/index.html, and one line of totals on the terminal and in
 # BUILD_DIR/coverage/summary.txt, with the lines of each folder. Only the program's own code
-# counts: program/, console/, random/ and platform/linux/, not the tests, the fuzzers or the
-# benchmarks. Fails when less than 95% of its lines ran.
+# counts (`folders` below), not the tests, the fuzzers or the benchmarks. Fails when less than 95%
+# of its lines ran.
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -P cmake/CoverageReport.cmake
 
 # The folders of the program's own code, whose lines must be covered to 95% at least.
 set(folders program/ console/ random/ platform/linux/)
+list(JOIN folders "|" any_folder)
 
 find_program(GCOVR gcovr)
 if(NOT GCOVR)
@@ -17,7 +18,7 @@ file(REMOVE_RECURSE ${out})
 file(MAKE_DIRECTORY ${out})
 execute_process(
   COMMAND ${GCOVR} --root ${SOURCE_DIR} --object-directory ${BUILD_DIR}
-    --filter "${SOURCE_DIR}/(program|console|random|platform/linux)/"
+    --filter "${SOURCE_DIR}/(${any_folder})"
     --exclude-unreachable-branches --exclude-throw-branches
     --html-details ${out}/index.html --html-title "randtable coverage"
     --json-summary ${out}/summary.json

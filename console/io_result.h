@@ -20,14 +20,13 @@ inline constexpr std::uint16_t FirstDeviceError = 150;
 // is non-zero. Read everywhere, written only through the functions below.
 extern std::uint16_t IoResult;
 
-// Sets the I/O result to `code`.
 void SetIoResult(std::uint16_t code);
 
 // The I/O result, which is 0 afterwards.
 std::uint16_t TakeIoResult();
 
-// Sets the I/O result of a failed system read or write from the system's error code: the device
-// errors become 150 and up, the sharing and existence errors AccessDenied, any other code stays.
+// Sets the I/O result of a failed system read from the system's error code: the device errors
+// become 150 and up, the sharing and existence errors AccessDenied, any other code stays.
 void SetSystemErrorResult(std::uint32_t systemError);
 
 // The I/O result as a process starts: 0.

@@ -12,13 +12,13 @@ using platform::Handle;
 // True when the handle is a character device.
 bool IsDevice(Handle handle);
 
-// One system write; returns the count written. A failure brings the system's error code into
-// IoResult.
+// One system write of all `count` bytes; returns the count written. A failed or short write sets
+// IoResult to WriteFailed.
 std::int32_t WriteHandle(Handle handle, const void* bytes, std::int32_t count);
 
 // One system read of at most `capacity` bytes; returns the count read, 0 at end of input. A
-// failure brings the system's error code into IoResult as WriteHandle does, except a broken pipe,
-// which reads as end of input.
+// failure brings the system's error code into IoResult (SetSystemErrorResult), except a broken
+// pipe, which reads as end of input.
 std::int32_t ReadHandle(Handle handle, void* buffer, std::int32_t capacity);
 
 }  // namespace randtable

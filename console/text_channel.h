@@ -12,6 +12,10 @@
 
 namespace randtable {
 
+// A channel's mode. The values are those of the channel record's format, whose closed (0xD7B0)
+// and read-and-write (0xD7B3) modes this program never sets: no small number is a mode, so a
+// channel that was never bound (every byte 0) or holds a stray value is not open, and every
+// operation on it reports 103.
 inline constexpr std::int32_t ModeInput = 0xD7B1;
 inline constexpr std::int32_t ModeOutput = 0xD7B2;
 

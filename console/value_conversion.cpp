@@ -15,7 +15,7 @@ std::uint32_t DigitValue(std::uint8_t byte) {
 
 std::int32_t FirstDigitPosition(TextView token, bool& negative, std::uint32_t& radix) {
   const std::int32_t length = token.length;
-  // Byte at a 1-based position.
+  // Positions count from 1, as the positions that this function and the conversion return do.
   const auto at = [&token](std::int32_t position) { return token.bytes[position - 1]; };
   negative = false;
   radix = 10;

@@ -24,25 +24,46 @@ Handle StdHandle(StdHandleKind kind);
 // True when the handle is a character device (a console or terminal, the null device).
 bool IsCharDevice(Handle handle);
 
-// One system read of at most `capacity` bytes; `count` gets the number read (0 at end of input),
-// which may be fewer than asked: whatever one call of the system delivers. The Linux layer makes
-// the call again when a signal interrupted it before any byte came, and on a non-blocking
-// descriptor with no data yet it waits with poll until the descriptor is ready, so that a read
-// waits as a console's does. The Windows layer makes one ReadFile and no more: a pipe in
-// non-blocking mode (PIPE_NOWAIT) with no data fails with error 232 (ERROR_NO_DATA), so the read
-// after the first prompt fails. On failure returns false with `count` 0; LastError() then tells
-// why.
-bool ReadFrom(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count);
+// What one read or write did: the bytes it moved and, when it failed, why. The system error is 0
+// when the call did all it could (a read may still deliver fewer bytes than asked); otherwise one
+// of system_error's codes or another code of the system's. It comes back with the count, so that
+// nothing is left behind to be read after the call. The two travel in one 64-bit scalar, which
+// every processor's calling convention returns in registers: a struct comes back through memory
+// on 32-bit x86 and ARM and on s390x, and a local whose address escapes costs each caller a stack
+// guard, while the write-out of every buffer passes through WriteTo. Made and read only through
+// the three functions below.
+enum class IoOutcome : std::uint64_t {};
 
-// One system write of all `count` bytes; returns the number written, which is `count` exactly when
+constexpr IoOutcome MakeIoOutcome(std::int32_t count, std::uint32_t systemError) {
+  return static_cast<IoOutcome>(static_cast<std::uint64_t>(systemError) << 32U |
+                                static_cast<std::uint32_t>(count));
+}
+
+constexpr std::int32_t CountOf(IoOutcome outcome) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(outcome));
+}
+
+constexpr std::uint32_t SystemErrorOf(IoOutcome outcome) {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(outcome) >> 32U);
+}
+
+// One system read of at most `capacity` bytes; the count read (0 at end of input) may be fewer
+// than asked: whatever one call of the system delivers. The Linux layer makes the call again when
+// a signal interrupted it before any byte came, and on a non-blocking descriptor with no data yet
+// it waits with poll until the descriptor is ready, so that a read waits as a console's does. The
+// Windows layer makes one ReadFile and no more: a pipe in non-blocking mode (PIPE_NOWAIT) with no
+// data fails with error 232 (ERROR_NO_DATA), so the read after the first prompt fails. A failed
+// read has the count 0.
+IoOutcome ReadFrom(Handle handle, void* buffer, std::int32_t capacity);
+
+// One system write of all `count` bytes (0 or more); the count written is `count` exactly when
 // every byte is written. A system call that takes fewer is followed by another for the rest; when
-// the system fails, or takes nothing, it returns the number written before that and LastError()
-// tells why. (The count comes back as the result, not through a reference: the write-out of every
-// buffer passes here, and a local whose address escapes costs each caller a stack guard.)
-std::int32_t WriteTo(Handle handle, const void* bytes, std::int32_t count);
+// the system fails, or takes nothing, the outcome has the number written before that and the
+// error.
+IoOutcome WriteTo(Handle handle, const void* bytes, std::int32_t count);
 
-// The system error codes that LastError() gives, numbered as Windows numbers them: the Windows
-// layer passes the system's own codes on, the Linux layer translates errno into these.
+// The system error codes of an IoOutcome, numbered as Windows numbers them: the Windows layer
+// passes the system's own codes on, the Linux layer translates errno into these.
 namespace system_error {
 inline constexpr std::uint32_t AccessDenied = 5;
 inline constexpr std::uint32_t InvalidHandle = 6;
@@ -54,10 +75,6 @@ inline constexpr std::uint32_t DiskFull = 112;
 inline constexpr std::uint32_t DirNotEmpty = 145;
 inline constexpr std::uint32_t AlreadyExists = 183;
 }  // namespace system_error
-
-// The system error code of the last failed ReadFrom or WriteTo, one of system_error's or another
-// code of the system's.
-std::uint32_t LastError();
 
 // The system's millisecond tick count, low 32 bits.
 std::uint32_t TickCount();

@@ -21,7 +21,7 @@ namespace {
   IO_CHECK();
   ReadLineEnd(Input);
   IO_CHECK();
-  // The low 16 bits, read as two's complement.
+  // The program keeps its answers in 16 bits: the low 16 bits, read as two's complement.
   return static_cast<std::int16_t>(answer);
 }
 

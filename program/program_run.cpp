@@ -15,11 +15,7 @@ void InitializeConsole() {
 }
 
 __attribute__((noinline)) void ProgramRun() {
-  // The main routine's frame record: the link the entry code left (none) and the return address
-  // into the entry code.
-  const FrameRecord frame{CurrentFrameRecord(),
-                          reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
-  EnterFrameRecord(&frame);
+  const MainRoutineFrame frame;
   InitializeConsole();
   const Answers answers = Dialogue();
   NumberTable(answers);

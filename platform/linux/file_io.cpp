@@ -11,8 +11,6 @@
 namespace randtable::platform {
 namespace {
 
-std::uint32_t LastFailure = 0;
-
 // errno in the system codes that the I/O result mapping expects.
 std::uint32_t TranslateErrno(int error) {
   switch (error) {
@@ -42,41 +40,41 @@ bool ShouldRetry(int fd, short events) {
   return true;
 }
 
+// The outcome of a write that stopped short: the count written and why. A call that took nothing
+// without an error would be made for ever, so it fails as EIO does. Out of line and cold, so that
+// a whole write's return is no more than its count.
+[[gnu::noinline, gnu::cold]] IoOutcome StoppedWrite(std::int32_t written, ssize_t put) {
+  return MakeIoOutcome(written, TranslateErrno(put < 0 ? errno : EIO));
+}
+
 }  // namespace
 
-bool ReadFrom(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
+IoOutcome ReadFrom(Handle handle, void* buffer, std::int32_t capacity) {
   const int fd = static_cast<int>(handle);
   for (;;) {
     const ssize_t got = read(fd, buffer, static_cast<size_t>(capacity));
-    if (got >= 0) {
-      count = static_cast<std::int32_t>(got);
-      return true;
-    }
-    if (!ShouldRetry(fd, POLLIN)) break;
+    if (got >= 0) return MakeIoOutcome(static_cast<std::int32_t>(got), 0);
+    if (!ShouldRetry(fd, POLLIN)) return MakeIoOutcome(0, TranslateErrno(errno));
   }
-  LastFailure = TranslateErrno(errno);
-  count = 0;
-  return false;
 }
 
-std::int32_t WriteTo(Handle handle, const void* bytes, std::int32_t count) {
+// The loop moves a pointer rather than a count, and the count written comes from it once, at the
+// end: every write-out of a buffer runs this loop, and a counter kept beside the pointer would
+// cost it a register.
+IoOutcome WriteTo(Handle handle, const void* bytes, std::int32_t count) {
   const int fd = static_cast<int>(handle);
-  const auto* next = static_cast<const char*>(bytes);
-  std::int32_t written = 0;
-  while (written < count) {
-    const ssize_t put = write(fd, next + written, static_cast<size_t>(count - written));
+  const auto* const first = static_cast<const char*>(bytes);
+  const char* next = first;
+  const char* const end = first + count;
+  while (next < end) {
+    const ssize_t put = write(fd, next, static_cast<size_t>(end - next));
     if (put > 0) {
-      written += static_cast<std::int32_t>(put);
-    } else if (put < 0 && ShouldRetry(fd, POLLOUT)) {
-      continue;
-    } else {
-      LastFailure = put < 0 ? TranslateErrno(errno) : TranslateErrno(EIO);
-      break;
+      next += put;
+    } else if (put >= 0 || !ShouldRetry(fd, POLLOUT)) {
+      return StoppedWrite(static_cast<std::int32_t>(next - first), put);
     }
   }
-  return written;
+  return MakeIoOutcome(static_cast<std::int32_t>(next - first), 0);
 }
-
-std::uint32_t LastError() { return LastFailure; }
 
 }  // namespace randtable::platform

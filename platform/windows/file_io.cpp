@@ -9,8 +9,6 @@
 namespace randtable::platform {
 namespace {
 
-DWORD LastFailure = 0;
-
 // The codes that the program names are the system's own.
 static_assert(system_error::AccessDenied == ERROR_ACCESS_DENIED);
 static_assert(system_error::InvalidHandle == ERROR_INVALID_HANDLE);
@@ -29,38 +27,29 @@ HANDLE AsSystemHandle(Handle handle) {
 
 }  // namespace
 
-bool ReadFrom(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
+IoOutcome ReadFrom(Handle handle, void* buffer, std::int32_t capacity) {
   DWORD got = 0;
   if (ReadFile(AsSystemHandle(handle), buffer, static_cast<DWORD>(capacity), &got, nullptr) ==
       FALSE) {
-    LastFailure = GetLastError();
-    count = 0;
-    return false;
+    return MakeIoOutcome(0, GetLastError());
   }
-  count = static_cast<std::int32_t>(got);
-  return true;
+  return MakeIoOutcome(static_cast<std::int32_t>(got), 0);
 }
 
-std::int32_t WriteTo(Handle handle, const void* bytes, std::int32_t count) {
+IoOutcome WriteTo(Handle handle, const void* bytes, std::int32_t count) {
   const auto* next = static_cast<const char*>(bytes);
   std::int32_t written = 0;
   while (written < count) {
     DWORD put = 0;
     if (WriteFile(AsSystemHandle(handle), next + written, static_cast<DWORD>(count - written), &put,
                   nullptr) == FALSE) {
-      LastFailure = GetLastError();
-      return written + static_cast<std::int32_t>(put);
+      return MakeIoOutcome(written + static_cast<std::int32_t>(put), GetLastError());
     }
-    if (put == 0) {
-      // A handle that takes nothing would be asked for ever.
-      LastFailure = ERROR_WRITE_FAULT;
-      return written;
-    }
+    // A handle that takes nothing would be asked for ever.
+    if (put == 0) return MakeIoOutcome(written, ERROR_WRITE_FAULT);
     written += static_cast<std::int32_t>(put);
   }
-  return written;
+  return MakeIoOutcome(written, 0);
 }
-
-std::uint32_t LastError() { return LastFailure; }
 
 }  // namespace randtable::platform

@@ -72,13 +72,11 @@ class InterruptedWait : public ::testing::Test {
 TEST_F(InterruptedWait, ReadOfAnEmptyNonBlockingPipeGoesOnAfterTheSignal) {
   ASSERT_EQ(fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK), 0);
   char buffer[256];
-  std::int32_t count = -1;
-  bool done = false;
-  InterruptThenRelease(
-      [&] { done = ReadFrom(static_cast<Handle>(fds[0]), buffer, sizeof buffer, count); },
-      [&] { EXPECT_EQ(write(fds[1], "7\r\n", 3), 3); });
-  ASSERT_TRUE(done) << "error " << LastError();
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)), "7\r\n");
+  IoOutcome done = MakeIoOutcome(-1, 0);
+  InterruptThenRelease([&] { done = ReadFrom(static_cast<Handle>(fds[0]), buffer, sizeof buffer); },
+                       [&] { EXPECT_EQ(write(fds[1], "7\r\n", 3), 3); });
+  ASSERT_EQ(SystemErrorOf(done), 0U);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(CountOf(done))), "7\r\n");
 }
 
 TEST_F(InterruptedWait, WriteToAFullNonBlockingPipeGoesOnAfterTheSignal) {
@@ -90,7 +88,7 @@ TEST_F(InterruptedWait, WriteToAFullNonBlockingPipeGoesOnAfterTheSignal) {
     filled += byte;
   const std::string tail = "   4   6\r\n";
   std::string drained;
-  std::int32_t written = -1;
+  IoOutcome written = MakeIoOutcome(-1, 0);
   InterruptThenRelease(
       [&] {
         written = WriteTo(static_cast<Handle>(fds[1]), tail.data(),
@@ -104,7 +102,8 @@ TEST_F(InterruptedWait, WriteToAFullNonBlockingPipeGoesOnAfterTheSignal) {
           drained.append(piece, static_cast<std::size_t>(got));
         }
       });
-  ASSERT_EQ(written, static_cast<std::int32_t>(tail.size())) << "error " << LastError();
+  ASSERT_EQ(CountOf(written), static_cast<std::int32_t>(tail.size()))
+      << "error " << SystemErrorOf(written);
   close(fds[1]);
   fds[1] = -1;
   char piece[512];

@@ -5,17 +5,21 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 
 #include "platform/platform.h"
 #include "tests/platform/thread_wait.h"
+#include "tests/support/case_names.h"
 
 namespace randtable::platform {
 namespace {
@@ -65,12 +69,13 @@ TEST(LinuxFileIo, AFillingNonBlockingPipeStillGetsEveryByte) {
       received.append(piece, static_cast<std::size_t>(got));
     }
   });
-  const std::int32_t written =
+  const IoOutcome written =
       WriteTo(static_cast<Handle>(p.Write()), sent.data(), static_cast<std::int32_t>(sent.size()));
   returned = true;
   p.CloseWrite();
   reader.join();
-  EXPECT_EQ(written, static_cast<std::int32_t>(sent.size()));
+  EXPECT_EQ(CountOf(written), static_cast<std::int32_t>(sent.size()));
+  EXPECT_EQ(SystemErrorOf(written), 0U);
   EXPECT_EQ(received.size(), sent.size());
   EXPECT_TRUE(received == sent) << "the bytes read differ from those sent";
 }
@@ -79,21 +84,104 @@ TEST(LinuxFileIo, AWriteWithNoReaderFails) {
   signal(SIGPIPE, SIG_IGN);
   Pipe p;
   p.CloseRead();
-  EXPECT_EQ(WriteTo(static_cast<Handle>(p.Write()), "abc", 3), 0);
-  EXPECT_EQ(LastError(), 31U);
+  const IoOutcome written = WriteTo(static_cast<Handle>(p.Write()), "abc", 3);
+  EXPECT_EQ(CountOf(written), 0);
+  EXPECT_EQ(SystemErrorOf(written), 31U);
 }
+
+IoOutcome WriteToAFullDevice() {
+  const int fd = open("/dev/full", O_WRONLY);
+  const IoOutcome outcome = WriteTo(static_cast<Handle>(fd), "abc", 3);
+  if (fd >= 0) close(fd);
+  return outcome;
+}
+
+IoOutcome WriteToAClosedDescriptor() {
+  Pipe p;
+  const auto closed = static_cast<Handle>(p.Write());
+  p.CloseWrite();
+  return WriteTo(closed, "abc", 3);
+}
+
+IoOutcome ReadOfADirectory() {
+  const int fd = open("/", O_RDONLY | O_DIRECTORY);
+  char buffer[16];
+  const IoOutcome outcome = ReadFrom(static_cast<Handle>(fd), buffer, sizeof buffer);
+  if (fd >= 0) close(fd);
+  return outcome;
+}
+
+IoOutcome ReadOfAWritingEnd() {
+  Pipe p;
+  char buffer[16];
+  return ReadFrom(static_cast<Handle>(p.Write()), buffer, sizeof buffer);
+}
+
+// The system takes the bytes up to the file size limit, then fails with EFBIG. Made in a child,
+// since the limit holds for the whole process; the child sends its outcome back through a pipe.
+IoOutcome WriteOfTenBytesPastALimitOfFour() {
+  Pipe back;
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4, 4};
+    FILE* const file = tmpfile();
+    IoOutcome outcome = MakeIoOutcome(-1, 0);
+    if (file != nullptr && setrlimit(RLIMIT_FSIZE, &limit) == 0) {
+      outcome = WriteTo(static_cast<Handle>(fileno(file)), "0123456789", 10);
+    }
+    _exit(write(back.Write(), &outcome, sizeof outcome) == sizeof outcome ? 0 : 1);
+  }
+  IoOutcome outcome = MakeIoOutcome(-2, 0);
+  if (child < 0 || read(back.Read(), &outcome, sizeof outcome) != sizeof outcome) {
+    outcome = MakeIoOutcome(-3, 0);
+  }
+  if (child > 0) waitpid(child, nullptr, 0);
+  return outcome;
+}
+
+// Each failure as the system gives it: the count moved before the failure together with the code
+// that the I/O result mapping expects.
+struct Failure {
+  const char* name;
+  IoOutcome (*call)();
+  std::int32_t count;
+  std::uint32_t systemError;
+};
+void PrintTo(const Failure& f, std::ostream* out) { *out << f.name; }
+
+class LinuxFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(LinuxFailure, ComesBackWithItsCountAndCode) {
+  const IoOutcome outcome = GetParam().call();
+  EXPECT_EQ(CountOf(outcome), GetParam().count);
+  EXPECT_EQ(SystemErrorOf(outcome), GetParam().systemError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, LinuxFailure,
+    ::testing::Values(
+        Failure{"write to a full device", WriteToAFullDevice, 0, system_error::DiskFull},
+        Failure{"write to a closed descriptor", WriteToAClosedDescriptor, 0,
+                system_error::InvalidHandle},
+        Failure{"read of a directory", ReadOfADirectory, 0, system_error::AccessDenied},
+        Failure{"read of a writing end", ReadOfAWritingEnd, 0, system_error::InvalidHandle},
+        Failure{"write of ten bytes past a limit of four", WriteOfTenBytesPastALimitOfFour, 4,
+                system_error::GeneralFailure}),
+    ByName{});
 
 TEST(LinuxFileIo, AReadIsWhatOneCallDelivers) {
   Pipe p;
   ASSERT_EQ(write(p.Write(), "12\r\n", 4), 4);
   char buffer[256];
-  std::int32_t count = -1;
   // The writing end stays open: a read that waited to fill the buffer would never return.
-  EXPECT_TRUE(ReadFrom(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count));
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)), "12\r\n");
+  const IoOutcome first = ReadFrom(static_cast<Handle>(p.Read()), buffer, sizeof buffer);
+  EXPECT_EQ(SystemErrorOf(first), 0U);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(CountOf(first))), "12\r\n");
   p.CloseWrite();
-  EXPECT_TRUE(ReadFrom(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count));
-  EXPECT_EQ(count, 0) << "end of input";
+  const IoOutcome last = ReadFrom(static_cast<Handle>(p.Read()), buffer, sizeof buffer);
+  EXPECT_EQ(SystemErrorOf(last), 0U);
+  EXPECT_EQ(CountOf(last), 0) << "end of input";
 }
 
 std::atomic<int> SignalsTaken{0};
@@ -120,11 +208,11 @@ std::string ReadWhileLate(const Pipe& p, Blocked blocked, bool interrupt, const 
     EXPECT_EQ(write(p.Write(), late.data(), late.size()), static_cast<ssize_t>(late.size()));
   });
   char buffer[256];
-  std::int32_t count = -1;
-  const bool done = ReadFrom(static_cast<Handle>(p.Read()), buffer, sizeof buffer, count);
+  const IoOutcome done = ReadFrom(static_cast<Handle>(p.Read()), buffer, sizeof buffer);
   returned = true;
   writer.join();
-  return done ? std::string(buffer, static_cast<std::size_t>(count)) : "failed";
+  if (SystemErrorOf(done) != 0) return "failed with " + std::to_string(SystemErrorOf(done));
+  return {buffer, static_cast<std::size_t>(CountOf(done))};
 }
 
 TEST(LinuxFileIo, AReadInterruptedBeforeAnyByteIsMadeAgain) {

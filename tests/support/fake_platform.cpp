@@ -12,8 +12,6 @@ std::map<platform::Handle, FakeHandle>& Handles() {
   return handles;
 }
 
-std::uint32_t LastFailure = 0;
-
 // The code of a write that stopped short.
 constexpr std::uint32_t DiskFull = 112;
 // The code of the one write that fails.
@@ -33,10 +31,7 @@ std::vector<std::size_t> FakeHandle::WriteSizes() const {
   return sizes;
 }
 
-void Reset() {
-  Handles().clear();
-  LastFailure = 0;
-}
+void Reset() { Handles().clear(); }
 
 FakeHandle& At(platform::Handle handle) { return Handles()[handle]; }
 
@@ -49,38 +44,28 @@ Handle StdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
 
 bool IsCharDevice(Handle handle) { return fake::At(handle).device; }
 
-bool ReadFrom(Handle handle, void* buffer, std::int32_t capacity, std::int32_t& count) {
+IoOutcome ReadFrom(Handle handle, void* buffer, std::int32_t capacity) {
   fake::FakeHandle& state = fake::At(handle);
   ++state.reads;
-  count = 0;
-  if (state.chunks.empty()) {
-    if (state.readError == 0) return true;
-    fake::LastFailure = state.readError;
-    return false;
-  }
+  if (state.chunks.empty()) return MakeIoOutcome(0, state.readError);
   std::string& front = state.chunks.front();
   const std::size_t size = std::min(front.size(), static_cast<std::size_t>(capacity));
   std::memcpy(buffer, front.data(), size);
   front.erase(0, size);
   if (front.empty()) state.chunks.pop_front();
-  count = static_cast<std::int32_t>(size);
-  return true;
+  return MakeIoOutcome(static_cast<std::int32_t>(size), 0);
 }
 
-std::int32_t WriteTo(Handle handle, const void* bytes, std::int32_t count) {
+IoOutcome WriteTo(Handle handle, const void* bytes, std::int32_t count) {
   fake::FakeHandle& state = fake::At(handle);
   if (state.duringWrite != nullptr) state.duringWrite();
   state.writes.emplace_back(static_cast<const char*>(bytes), static_cast<std::size_t>(count));
-  if (state.writeError != 0 ||
-      state.failingWrite == static_cast<std::int32_t>(state.writes.size())) {
-    fake::LastFailure = state.writeError != 0 ? state.writeError : fake::WriteFault;
-    return 0;
+  if (state.writeError != 0) return MakeIoOutcome(0, state.writeError);
+  if (state.failingWrite == static_cast<std::int32_t>(state.writes.size())) {
+    return MakeIoOutcome(0, fake::WriteFault);
   }
   const std::int32_t written = count - std::min(count, state.shortBy);
-  if (written != count) fake::LastFailure = fake::DiskFull;
-  return written;
+  return MakeIoOutcome(written, written != count ? fake::DiskFull : 0);
 }
-
-std::uint32_t LastError() { return fake::LastFailure; }
 
 }  // namespace randtable::platform

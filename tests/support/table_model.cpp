@@ -17,7 +17,7 @@ std::int16_t Kept(std::int32_t answer) {
 std::int32_t ModelDraw(std::uint32_t word, std::int32_t n) {
   const std::int64_t m = n < 0 ? std::int64_t{n} + 1 : n;
   const std::int64_t product = static_cast<std::int64_t>(word) * m;
-  // floor(product / 2^32)
+  // floor(product / 2^32): `/` would round a negative product toward zero instead.
   return static_cast<std::int32_t>(product >= 0 ? product / 4294967296LL
                                                 : -((-product + 4294967295LL) / 4294967296LL));
 }

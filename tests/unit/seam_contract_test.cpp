@@ -31,7 +31,9 @@ class ShortWriteTest : public FakeConsoleTest, public ::testing::WithParamInterf
 
 TEST_P(ShortWriteTest, AWriteThatStopsShortIsAFailureWithTheCountWritten) {
   fake::At(Out).shortBy = GetParam().shortBy;
-  EXPECT_EQ(platform::WriteTo(Out, "0123456789", 10), GetParam().written);
+  const platform::IoOutcome outcome = platform::WriteTo(Out, "0123456789", 10);
+  EXPECT_EQ(platform::CountOf(outcome), GetParam().written);
+  EXPECT_EQ(platform::SystemErrorOf(outcome), platform::system_error::DiskFull);
   // The channel drops the buffer and reports 101, not the system's code.
   TextChannel& f = BindChannel(ModeOutput, Out);
   WriteText(0, f, "0123456789");
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(ShortBy, ShortWriteTest,
                          });
 
 TEST_F(SeamContractTest, AWholeWriteSucceedsWithEveryByte) {
-  EXPECT_EQ(platform::WriteTo(Out, "abc", 3), 3);
+  EXPECT_EQ(platform::WriteTo(Out, "abc", 3), platform::MakeIoOutcome(3, 0));
   EXPECT_EQ(WriteHandle(Out, "de", 2), 2);
   EXPECT_EQ(IoResult, 0);
   EXPECT_EQ(fake::At(Out).Written(), "abcde");

@@ -50,8 +50,7 @@ Layout RunLayout{};
 
 // The table as the main routine runs it, with the answers given: binding, table, exit sequence.
 void TableRun() {
-  const FrameRecord frame{nullptr, 0x1234};
-  EnterFrameRecord(&frame);
+  const MainRoutineFrame frame(nullptr, 0x1234);
   InitializeConsole();
   NumberTableThrough(RunPath, RunLayout);
   RunExitSequence();

@@ -35,9 +35,7 @@ volatile std::int32_t quotient = 0;
 
 // Like the main routine: a frame record whose return address leads into main.
 __attribute__((noinline)) void Divide() {
-  const FrameRecord frame{CurrentFrameRecord(),
-                          reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
-  EnterFrameRecord(&frame);
+  const MainRoutineFrame frame;
   InitializeConsole();
   quotient = dividend / divisor;
   RunExitSequence();
@@ -46,13 +44,12 @@ __attribute__((noinline)) void Divide() {
 // The frame record links to a reserved page above it that has no access.
 __attribute__((noinline)) void Walk() {
   void* const unreadable = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_TOP_DOWN, PAGE_NOACCESS);
-  const FrameRecord frame{static_cast<const FrameRecord*>(unreadable),
-                          reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
-  if (unreadable == nullptr ||
-      reinterpret_cast<std::uintptr_t>(unreadable) <= reinterpret_cast<std::uintptr_t>(&frame)) {
+  if (unreadable == nullptr) ExitProcess(2);
+  const MainRoutineFrame frame(static_cast<const FrameRecord*>(unreadable));
+  if (reinterpret_cast<std::uintptr_t>(unreadable) <=
+      reinterpret_cast<std::uintptr_t>(frame.Record())) {
     ExitProcess(2);
   }
-  EnterFrameRecord(&frame);
   InitializeConsole();
   SetIoResult(103);
   IO_CHECK();
@@ -61,9 +58,7 @@ __attribute__((noinline)) void Walk() {
 
 // A run-time error whose number does not fit the 8 bits of a Linux exit code.
 __attribute__((noinline)) void Error300() {
-  const FrameRecord frame{CurrentFrameRecord(),
-                          reinterpret_cast<CodeAddress>(__builtin_return_address(0))};
-  EnterFrameRecord(&frame);
+  const MainRoutineFrame frame;
   InitializeConsole();
   SetIoResult(300);
   IO_CHECK();
@@ -103,7 +98,6 @@ int RunWriteThatTakesNothing();
 int main(int argc, char** argv) {
   platform::InitProcess();
   InstallFaultHandler();
-  EnterFrameRecord(nullptr);
   if (argc == 2 && std::strcmp(argv[1], "divide") == 0) Divide();
   if (argc == 2 && std::strcmp(argv[1], "walk") == 0) Walk();
   if (argc == 2 && std::strcmp(argv[1], "error300") == 0) Error300();

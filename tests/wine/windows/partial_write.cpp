@@ -14,6 +14,8 @@ namespace partial_write {
 
 // The names of the layer's header, which is included once, outside this namespace.
 using ::randtable::platform::Handle;
+using ::randtable::platform::IoOutcome;
+using ::randtable::platform::MakeIoOutcome;
 namespace randtable::platform {
 namespace system_error = ::randtable::platform::system_error;
 }  // namespace randtable::platform
@@ -66,27 +68,29 @@ void Show(const std::string& text) {
 }  // namespace partial_write
 
 // Writes 1000 bytes through the stand-in, then shows on standard output what it took. Exit code
-// 0 when WriteTo reported every byte written, 3 otherwise.
+// 0 when WriteTo reported every byte written and no error, 3 otherwise.
 int RunPartialWrite() {
   const std::string sent = partial_write::Alphabet();
-  const std::int32_t written = partial_write::randtable::platform::WriteTo(
+  const auto written = partial_write::randtable::platform::WriteTo(
       0, sent.data(), static_cast<std::int32_t>(sent.size()));
   partial_write::Show(partial_write::taken);
-  return written == static_cast<std::int32_t>(sent.size()) ? 0 : 3;
+  return written == ::randtable::platform::MakeIoOutcome(static_cast<std::int32_t>(sent.size()), 0)
+             ? 0
+             : 3;
 }
 
 // Writes 1000 bytes through the stand-in with room for 12 of them, then shows on standard output
 // what it took and "written W, calls C, of nothing N, error E": the count that WriteTo returned,
-// the stand-in's calls, those of them that took nothing, and LastError().
+// the stand-in's calls, those of them that took nothing, and the error that came with the count.
 int RunWriteThatTakesNothing() {
   partial_write::room = 12;
   const std::string sent = partial_write::Alphabet();
-  const std::int32_t written = partial_write::randtable::platform::WriteTo(
+  const auto written = partial_write::randtable::platform::WriteTo(
       0, sent.data(), static_cast<std::int32_t>(sent.size()));
   char summary[128];
   std::snprintf(summary, sizeof summary, "\nwritten %ld, calls %lu, of nothing %lu, error %lu",
-                static_cast<long>(written), partial_write::calls, partial_write::callsOfNothing,
-                static_cast<unsigned long>(partial_write::randtable::platform::LastError()));
+                static_cast<long>(CountOf(written)), partial_write::calls,
+                partial_write::callsOfNothing, static_cast<unsigned long>(SystemErrorOf(written)));
   partial_write::Show(partial_write::taken + summary);
   return 0;
 }
