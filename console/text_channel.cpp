@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "console/io_result.h"
-
 namespace randtable {
 
 constinit TextChannel Input{};
@@ -67,8 +65,10 @@ void WriteOutFullBuffer(TextChannel& f) {
   f.position += overflow;
 }
 
+bool HandleIsDevice(const TextChannel& f) { return IsDevice(f.handle); }
+
 bool TakesBufferRuns(const TextChannel& f) {
-  return f.mode == ModeOutput && f.statementFlush == nullptr && f.capacity == TextBufferSize;
+  return IsOpenForOutput(f) && f.statementFlush == nullptr && f.capacity == TextBufferSize;
 }
 
 }  // namespace randtable

@@ -108,6 +108,12 @@ bool TakesBufferRuns(const TextChannel& f);
 // The channel's line end.
 inline const ShortString<3>& LineEndOf(const TextChannel& f) { return f.lineEnd; }
 
+inline bool IsOpenForOutput(const TextChannel& f) { return f.mode == ModeOutput; }
+
+// Asks the system again whether the channel's handle is a character device: the report's walk
+// keeps to a few lines there, whatever the channel decided when it was opened.
+bool HandleIsDevice(const TextChannel& f);
+
 // Field words put into an output buffer in runs of up to BufferRunWords, for a writer that tests
 // for a full buffer once a run (the number table's blocks) and so holds the position in a
 // register, not in the channel. A run may end past the 256 bytes; the writer then writes the full

@@ -20,7 +20,7 @@ void WalkFrames(void* context) {
   const FrameRecord* frame = walk.frame;
   auto previous = reinterpret_cast<std::uintptr_t>(frame) - 1;
   std::int32_t count = 0;
-  const bool device = IsDevice(f.handle);
+  const bool device = HandleIsDevice(f);
   // Records lie at rising addresses: a caller's record above its callee's.
   while (reinterpret_cast<std::uintptr_t>(frame) > previous) {
     const CodeAddress address = CallerAddress(frame);

@@ -11,7 +11,7 @@ namespace randtable {
 namespace {
 
 void FlushIfOutput(TextChannel& f) {
-  if (f.mode == ModeOutput) Flush(f);
+  if (IsOpenForOutput(f)) Flush(f);
 }
 
 }  // namespace
