@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "expected_prompts.h"
+
 namespace randtable::e2e {
 
-// The four questions, in the order they are asked.
-inline const std::array<std::string, 4> Questions = {
-    "How many integers?", "How many integers per line?", "Lower limit?", "Upper limit?"};
+// The four questions, in the order they are asked (from tests/support/prompts.txt).
+inline const std::array<std::string, 4> Questions = {ExpectedPrompts[0], ExpectedPrompts[1],
+                                                     ExpectedPrompts[2], ExpectedPrompts[3]};
 
 // The four prompts as they run together when nothing is echoed.
 inline const std::string Prompts = Questions[0] + Questions[1] + Questions[2] + Questions[3];
