@@ -111,6 +111,7 @@ TEST(ChannelsTest, TerminalGetsEachStatementAsItEnds) {
         }
       },
       Traced(log));
+  if (HasFatalFailure()) return;  // a prompt that did not come: said above
   ASSERT_EQ(run.exitCode, 0);
   // Each prompt is one write before the read that waits for its answer; then a 4-byte write per
   // number and a 2-byte write per line end.

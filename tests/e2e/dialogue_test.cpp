@@ -80,6 +80,7 @@ TEST(DialogueTest, OnATerminalEachPromptIsShownBeforeTheAnswerIsRead) {
       terminal.Type(answers[k]);
     }
   });
+  if (HasFatalFailure()) return;  // a prompt that did not come: said above
   EXPECT_EQ(run.exitCode, 0);
   // The terminal echoes each answer and its line end; the table follows the last one.
   EXPECT_NE(run.output.find(Questions[3] + "8"), std::string::npos) << run.output;
