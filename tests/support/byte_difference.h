@@ -35,6 +35,10 @@ class FirstDifferingCase {
  public:
   // Notes a case's difference ("" for none); true when there was none.
   bool Note(const std::string& caseName, const std::string& difference);
+  // Notes the first difference of a case's text from the expected one.
+  bool Compare(const std::string& caseName, std::string_view expected, std::string_view actual) {
+    return Note(caseName, FirstDifference(expected, actual));
+  }
   // One failure for all the cases noted so far, if any differed; then starts again.
   void Report();
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/byte_difference.h"
 #include "tests/wine/wine_run.h"
 
 namespace randtable::wine {
@@ -35,21 +36,25 @@ TEST_F(WineProgram, DialogueFromPipeAndFile) {
       {"malformed first answer", "abc\n", e2e::Questions[0], 106},
       {"input ends after the first answer: per-line count 0", "5\n", Prompts + "   0", 200},
   };
+  e2e::FirstDifferingCase differences;
   for (const Source source : {Source::Pipe, Source::File}) {
     for (const DialogueCase& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (source == Source::Pipe ? " (pipe)" : " (file)"));
+      const std::string name =
+          std::string(c.name) + (source == Source::Pipe ? " (pipe)" : " (file)");
+      SCOPED_TRACE(name);
       const e2e::Outcome run = e2e::RunProgram(WineLaunch(c.input, source));
       EXPECT_EQ(run.exitCode, c.exitCode);
       if (c.exitCode == 0) {
-        EXPECT_EQ(run.output, c.before);
+        differences.Compare(name, c.before, run.output);
         continue;
       }
       const auto report = e2e::ReportAtEnd(run.output);
       ASSERT_TRUE(report) << run.output;
       EXPECT_EQ(report->errorNumber, std::to_string(c.exitCode));
-      EXPECT_EQ(report->before, c.before);
+      differences.Compare(name + ", before the report", c.before, report->before);
     }
   }
+  differences.Report();
 }
 
 TEST_F(WineProgram, FailedReadRaisesTheSystemsCodeUnchanged) {
