@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "expected_prompts.h"
 
@@ -17,6 +18,10 @@ inline const std::array<std::string, 4> Questions = {ExpectedPrompts[0], Expecte
 
 // The four prompts as they run together when nothing is echoed.
 inline const std::string Prompts = Questions[0] + Questions[1] + Questions[2] + Questions[3];
+
+// The sizes of the system writes that carry `bytes` of output to a file or a pipe: a block of 256
+// each time the buffer is full, and the rest at exit.
+std::vector<std::size_t> BlockWrites(std::size_t bytes);
 
 struct Answers {
   std::int32_t total;
