@@ -45,6 +45,7 @@ TEST(ChannelsTest, NullDeviceTakesEverything) {
   launch.sink = Sink::DevNull;
   EXPECT_EQ(RunProgram(launch).exitCode, 0);
   std::vector<std::string> expected;
+  expected.reserve(Questions.size());
   for (const std::string& prompt : Questions)
     expected.push_back(std::to_string(prompt.size()) + " " + prompt);
   for (const char* write :

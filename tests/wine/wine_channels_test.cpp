@@ -26,7 +26,7 @@ TEST_F(WineChannels, PipeAndFileGetBlocksOf256AndTheRestAtExit) {
     // The prompts, 100 numbers of 4 and 10 line ends: blocks of 256, the rest at exit.
     const TracedRun run = RunTraced("100\n10\n1\n6\n", sink);
     EXPECT_EQ(run.outcome.exitCode, 0);
-    const std::size_t whole = e2e::Prompts.size() + 100 * 4 + 10 * 2;
+    const std::size_t whole = e2e::Prompts.size() + std::size_t{100} * 4 + std::size_t{10} * 2;
     ASSERT_EQ(run.outcome.output.size(), whole);
     EXPECT_EQ(run.writes, e2e::BlockWrites(whole));
   }
@@ -38,6 +38,7 @@ TEST_F(WineChannels, NullDeviceGetsOneWritePerStatement) {
   const TracedRun run = RunTraced("3\n2\n1\n6\n", Sink::DevNull);
   EXPECT_EQ(run.outcome.exitCode, 0);
   std::vector<std::size_t> expected;
+  expected.reserve(e2e::Questions.size());
   for (const std::string& prompt : e2e::Questions) expected.push_back(prompt.size());
   expected.insert(expected.end(), {4, 4, 2, 4});
   EXPECT_EQ(run.writes, expected);
