@@ -105,14 +105,6 @@ std::string FirstDifferentWrite(const std::vector<std::string>& expected,
   return text;
 }
 
-testing::AssertionResult SameBytes(const char* expectedWords, const char* actualWords,
-                                   std::string_view expected, std::string_view actual) {
-  const std::string difference = FirstDifference(expected, actual);
-  if (difference.empty()) return testing::AssertionSuccess();
-  return testing::AssertionFailure()
-         << actualWords << " is not " << expectedWords << ": " << difference;
-}
-
 void FirstDifferingCase::Report() {
   if (differing_ == 0) return;
   ADD_FAILURE() << first_

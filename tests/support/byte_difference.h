@@ -25,10 +25,6 @@ std::string FirstDifference(std::string_view expected, std::string_view actual);
 std::string FirstDifferentWrite(const std::vector<std::string>& expected,
                                 const std::vector<std::string>& actual);
 
-// For EXPECT_PRED_FORMAT2: the two texts are the same, or the first difference is shown.
-testing::AssertionResult SameBytes(const char* expectedWords, const char* actualWords,
-                                   std::string_view expected, std::string_view actual);
-
 // Collects the differences of many cases of one test and reports only the first in full, with
 // a count of the cases that differed after it, as one failure.
 class FirstDifferingCase {
