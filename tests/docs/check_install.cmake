@@ -1,7 +1,8 @@
 # Installs the build into a scratch prefix and checks what lands there: the program, which runs,
 # the manual page, unchanged, and the copyright file and the changelog.
 #   cmake -DBUILD_DIR=... -DCONFIG=... -DPREFIX=... -DBINDIR=bin -DMANDIR=share/man
-#         -DDOCDIR=share/doc/randtable -DMAN_PAGE=.../man/randtable.1 [-DEMULATOR="qemu-... -L ..."]
+#         -DDOCDIR=share/doc/randtable -DMAN_PAGE=.../man/randtable.1
+#         -DPROMPTS_FILE=.../tests/support/prompts.txt [-DEMULATOR="qemu-... -L ..."]
 #         -P check_install.cmake
 # EMULATOR, blank-separated words, runs the installed program of a cross build.
 file(REMOVE_RECURSE "${PREFIX}")
@@ -34,15 +35,16 @@ if(NOT differ EQUAL 0)
 endif()
 
 # The installed program on a piped dialogue: five 7s, two per line. The output is compared as
-# bytes, through a file: execute_process would drop the CR of each line end.
+# bytes, through a file: execute_process would drop the CR of each line end. The prompts are the
+# tests' own statement of them, one a line.
 file(WRITE "${PREFIX}/answers" "5\n2\n7\n7\n")
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 execute_process(COMMAND ${emulator} "${program}" INPUT_FILE "${PREFIX}/answers"
   OUTPUT_FILE "${PREFIX}/output" RESULT_VARIABLE result)
 file(READ "${PREFIX}/output" output HEX)
-string(HEX
-  "How many integers?How many integers per line?Lower limit?Upper limit?   7   7\r\n   7   7\r\n   7"
-  expected)
+file(STRINGS "${PROMPTS_FILE}" prompts)
+string(JOIN "" prompts ${prompts})
+string(HEX "${prompts}   7   7\r\n   7   7\r\n   7" expected)
 if(NOT result EQUAL 0 OR NOT output STREQUAL expected)
   message(FATAL_ERROR "the installed program ended with ${result} and wrote (in hexadecimal)\n"
     "${output}\ninstead of\n${expected}")

@@ -44,10 +44,14 @@ TEST(ChannelsTest, NullDeviceTakesEverything) {
   launch.input = "5\n2\n7\n7\n";
   launch.sink = Sink::DevNull;
   EXPECT_EQ(RunProgram(launch).exitCode, 0);
-  EXPECT_EQ(WritesToOutput(log),
-            (std::vector<std::string>{"18 How many integers?", "27 How many integers per line?",
-                                      "12 Lower limit?", "12 Upper limit?", "4    7", "4    7",
-                                      "2 \\r\\n", "4    7", "4    7", "2 \\r\\n", "4    7"}));
+  std::vector<std::string> expected;
+  expected.reserve(Questions.size());
+  for (const std::string& prompt : Questions)
+    expected.push_back(std::to_string(prompt.size()) + " " + prompt);
+  for (const char* write :
+       {"4    7", "4    7", "2 \\r\\n", "4    7", "4    7", "2 \\r\\n", "4    7"})
+    expected.emplace_back(write);
+  EXPECT_EQ(WritesToOutput(log), expected);
 }
 
 TEST(ChannelsTest, OutputThatCannotBeWrittenIsAFailure) {
@@ -86,16 +90,17 @@ TEST(ChannelsTest, PipeGetsBlocksOf256AndTheRestAtExit) {
   launch.input = "100\n10\n5\n5\n";
   const Outcome run = RunProgram(launch);
   ASSERT_EQ(run.exitCode, 0);
-  ASSERT_EQ(run.output.size(), Prompts.size() + std::size_t{100} * 4 + std::size_t{10} * 2);
-  std::vector<long> writes;
+  const std::size_t whole = Prompts.size() + std::size_t{100} * 4 + std::size_t{10} * 2;
+  ASSERT_EQ(run.output.size(), whole);
+  std::vector<std::size_t> writes;
   std::size_t lastRead = 0;
   const std::vector<TracedCall> calls = ReadTraceLog(log);
   for (std::size_t k = 0; k < calls.size(); ++k) {
     if (calls[k].name == "write" && calls[k].fd == 1)
-      writes.push_back(calls[k].result.value_or(-1));
+      writes.push_back(static_cast<std::size_t>(calls[k].result.value_or(-1)));
     if (calls[k].name == "read" && calls[k].fd == 0) lastRead = k;
   }
-  EXPECT_EQ(writes, (std::vector<long>{256, 233}));
+  EXPECT_EQ(writes, BlockWrites(whole));
   // Reading the answers never wrote the prompts out first.
   for (std::size_t k = 0; k < lastRead; ++k) EXPECT_NE(calls[k].name, "write");
 }
@@ -111,6 +116,7 @@ TEST(ChannelsTest, TerminalGetsEachStatementAsItEnds) {
         }
       },
       Traced(log));
+  if (HasFatalFailure()) return;  // a prompt that did not come: said above
   ASSERT_EQ(run.exitCode, 0);
   // Each prompt is one write before the read that waits for its answer; then a 4-byte write per
   // number and a 2-byte write per line end.
@@ -123,7 +129,10 @@ TEST(ChannelsTest, TerminalGetsEachStatementAsItEnds) {
   }
   std::ostringstream seen;
   for (const auto& step : sequence) seen << step << ' ';
-  EXPECT_EQ(seen.str(), "w18 r w27 r w12 r w12 r w4 w4 w4 w2 ") << seen.str();
+  std::string expected;
+  for (const std::string& prompt : Questions)
+    expected += "w" + std::to_string(prompt.size()) + " r ";
+  EXPECT_EQ(seen.str(), expected + "w4 w4 w4 w2 ") << seen.str();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/byte_difference.h"
 #include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
@@ -27,6 +28,7 @@ TEST(DialogueTest, AnswersAreKeptIn16Bits) {
     std::string input;
     std::string table;
   };
+  FirstDifferingCase differences;
   for (const Case& c :
        {Case{"40000\n1\n1\n1\n", ""},                        // total -25536: no number
         Case{"65537\n1\n3\n3\n", "   3\r\n"},                // total 1
@@ -34,9 +36,10 @@ TEST(DialogueTest, AnswersAreKeptIn16Bits) {
         Case{"2\n1\n-32769\n32767\n", "32767\r\n32767\r\n"},
         Case{"1\n1\n2147483647\n$FFFF\n", "  -1\r\n"}}) {
     const Outcome run = RunPiped(c.input);
-    EXPECT_EQ(run.output, Prompts + c.table) << c.input;
+    differences.Compare("answers " + Printable(c.input), Prompts + c.table, run.output);
     EXPECT_EQ(run.exitCode, 0) << c.input;
   }
+  differences.Report();
 }
 
 TEST(DialogueTest, RestOfTheAnswerLineIsDropped) {
@@ -80,6 +83,7 @@ TEST(DialogueTest, OnATerminalEachPromptIsShownBeforeTheAnswerIsRead) {
       terminal.Type(answers[k]);
     }
   });
+  if (HasFatalFailure()) return;  // a prompt that did not come: said above
   EXPECT_EQ(run.exitCode, 0);
   // The terminal echoes each answer and its line end; the table follows the last one.
   EXPECT_NE(run.output.find(Questions[3] + "8"), std::string::npos) << run.output;

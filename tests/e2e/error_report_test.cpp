@@ -60,6 +60,7 @@ TEST(ErrorReportTest, OnATerminalTheReportFollowsTheEchoedAnswer) {
     ASSERT_TRUE(terminal.WaitFor(Questions[0]));
     terminal.Type("1x\r");
   });
+  if (HasFatalFailure()) return;  // the prompt did not come: said above
   EXPECT_EQ(run.exitCode, 106);
   // The terminal echoes "1x" and the Enter key as CR LF, and turns each LF written into CR LF.
   std::string screen = run.output;

@@ -58,11 +58,12 @@ for flag in DYNAMIC_BASE NX_COMPAT; do
   echo "$characteristics" | grep -qw "$flag" || fail "randtable.exe is not marked $flag"
 done
 
-# A piped dialogue: five 7s, two per line.
+# A piped dialogue: five 7s, two per line, after the prompts that the tests expect (one a line in
+# tests/support/prompts.txt, shown without line ends).
 status=0
 printf '5\n2\n7\n7\n' | wine "$exe" >"$scratch/output" 2>"$scratch/wine.log" || status=$?
 [ "$status" -eq 0 ] || { cat "$scratch/wine.log" >&2; fail "the dialogue ended with $status"; }
-printf 'How many integers?How many integers per line?Lower limit?Upper limit?   7   7\r\n   7   7\r\n   7' |
+{ tr -d '\n' <"$source_dir/tests/support/prompts.txt"; printf '   7   7\r\n   7   7\r\n   7'; } |
   cmp - "$scratch/output" || fail "the dialogue wrote something else"
 
 # A malformed second answer: error 106 at the check after its ReadInteger.

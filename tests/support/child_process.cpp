@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/byte_difference.h"
 #include "tests/support/proc_wait.h"
 
 #ifndef RANDTABLE_BINARY
@@ -500,20 +501,71 @@ std::string ToolOutput(const std::vector<std::string>& words) {
   return RunProgram(launch).output;
 }
 
-bool Terminal::WaitFor(const std::string& text) {
-  const auto deadline = Clock::now() + std::chrono::seconds(30);
-  while (seen.find(text) == std::string::npos) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
-    if (!Drain(master, seen)) return seen.find(text) != std::string::npos;
+namespace {
+
+// How long the terminal must stay quiet (no output, nothing typed) before a program found
+// waiting is taken to wait for input: long enough for the terminal to pass on what was typed.
+// Where the program is seen in a read of its standard input, a short time; where only every
+// process of its tree is seen asleep (Wine's console, an emulator), longer.
+constexpr std::chrono::milliseconds SettleOfARead{500};
+constexpr std::chrono::milliseconds SettleAsleep{2000};
+
+enum class Progress { MayWrite, Ended, WaitsForInput };
+
+// Whether a program on the terminal may still write without being typed to.
+Progress ProgressOf(const Terminal& terminal) {
+  if (terminal.ended) return Progress::Ended;
+  const auto quiet = Clock::now() - terminal.lastActivity;
+  if (quiet < SettleOfARead) return Progress::MayWrite;
+  const char state = StateOf("/proc/" + std::to_string(terminal.pid));
+  if (state == 'Z' || state == '\0') return Progress::Ended;
+  for (const int process : ProcessTree(terminal.pid)) {
+    const Wait wait = WaitOf("/proc/" + std::to_string(process));
+    if (wait.inRead && wait.first == 0) return Progress::WaitsForInput;
   }
-  return true;
+  if (quiet >= SettleAsleep && TreeAsleep(terminal.pid)) return Progress::WaitsForInput;
+  return Progress::MayWrite;
 }
 
-void Terminal::Type(const std::string& bytes) const {
+// Reads what the terminal has for up to `wait`, noting the time of any output and the end.
+void ReadTerminal(Terminal& terminal, std::chrono::milliseconds wait) {
+  pollfd ready{terminal.master, POLLIN, 0};
+  if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return;
+  const std::size_t before = terminal.seen.size();
+  if (!Drain(terminal.master, terminal.seen)) terminal.ended = true;
+  if (terminal.seen.size() != before) terminal.lastActivity = Clock::now();
+}
+
+}  // namespace
+
+testing::AssertionResult Terminal::WaitFor(const std::string& text) {
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    const std::size_t at = seen.find(text);
+    if (at != std::string::npos) {
+      waitedUpTo = std::max(waitedUpTo, at + text.size());
+      return testing::AssertionSuccess();
+    }
+    const Progress progress = ProgressOf(*this);
+    const char* why = progress == Progress::Ended           ? "the program has ended"
+                      : progress == Progress::WaitsForInput ? "the program waits for input"
+                      : Clock::now() >= deadline            ? "30 s have passed"
+                                                            : nullptr;
+    if (why != nullptr) {
+      // What came just before the program stopped may not have been read yet.
+      ReadTerminal(*this, std::chrono::milliseconds(0));
+      if (seen.find(text) != std::string::npos) continue;
+      gaveUp = true;
+      return testing::AssertionFailure() << why << " and it has not written " << Printable(text)
+                                         << ".\nWritten since the last text waited for: "
+                                         << Printable(std::string_view(seen).substr(waitedUpTo));
+    }
+    ReadTerminal(*this, std::chrono::milliseconds(50));
+  }
+}
+
+void Terminal::Type(const std::string& bytes) {
+  lastActivity = Clock::now();
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = write(master, bytes.data() + done, bytes.size() - done);
@@ -559,19 +611,26 @@ Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse, const Laun
   }
   posix_spawn_file_actions_destroy(&actions);
 
+  terminal.pid = child;
+  terminal.lastActivity = Clock::now();
   converse(terminal);
-  // Read what is left until the program closes its side (EIO). A program still running after a
-  // minute without output waits for an answer that will not come: it is killed.
-  for (;;) {
-    pollfd ready{terminal.master, POLLIN, 0};
-    if (poll(&ready, 1, 60000) <= 0) {
+  // Read what is left until the program closes its side (EIO). A program that waits for input
+  // now waits for an answer that will not come, as does one after a failed wait, and one still
+  // running after a minute without output has hung: it is killed.
+  while (!terminal.ended) {
+    const Progress progress = ProgressOf(terminal);
+    if (progress == Progress::Ended) break;
+    if (terminal.gaveUp || progress == Progress::WaitsForInput ||
+        Clock::now() - terminal.lastActivity >= std::chrono::minutes(1)) {
+      ReadTerminal(terminal, std::chrono::milliseconds(0));
       kill(child, SIGKILL);
       outcome.killed = true;
       break;
     }
-    if (!Drain(terminal.master, terminal.seen)) break;
+    ReadTerminal(terminal, std::chrono::milliseconds(50));
   }
   Finish(child, start, outcome);
+  Drain(terminal.master, terminal.seen);  // what an ended program wrote last
   close(terminal.master);
   outcome.output = terminal.seen;
   return outcome;

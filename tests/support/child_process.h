@@ -5,6 +5,9 @@
 // and processor time, the boot-time clock around the run and, on request, its peak memory.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -84,10 +87,19 @@ std::uint32_t BootTicks();
 // handles. `converse` gets the terminal's master side: it may wait for output and type answers.
 struct Terminal {
   int master = -1;
+  int pid = -1;  // the process started (the prefix's, where the launch has one)
   std::string seen;
-  // Reads until `text` has appeared in `seen` (or times out after 30 s); false on time-out.
-  bool WaitFor(const std::string& text);
-  void Type(const std::string& bytes) const;
+  // Reads until `text` has appeared in `seen`. Fails, showing `text` and what the program wrote
+  // since the last text waited for, as soon as the program waits for input without having written
+  // it, or has ended, or after 30 s. After a failure the run ends at once: the program is killed.
+  testing::AssertionResult WaitFor(const std::string& text);
+  void Type(const std::string& bytes);
+
+  // When the program last wrote or was typed to; where the last text waited for ended in `seen`.
+  std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+  std::size_t waitedUpTo = 0;
+  bool ended = false;   // the program's side of the terminal is closed
+  bool gaveUp = false;  // a WaitFor failed
 };
 Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse, const Launch& launch = {});
 

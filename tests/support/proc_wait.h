@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace randtable {
 
@@ -22,5 +23,15 @@ struct Wait {
 // machine numbers them, not as this binary does: there the kernel's name of the wait (wchan) tells
 // a pipe's read from a poll. The arguments are the program's own either way.
 Wait WaitOf(const std::string& task);
+
+// The process and all its descendants, found by their parents in /proc; empty once it is gone.
+std::vector<int> ProcessTree(int pid);
+
+// The state letter of /proc/PID/stat (or of "/proc/PID/task/TID"): 'R', 'S', 'Z', ...; '\0' once
+// gone.
+char StateOf(const std::string& task);
+
+// Every thread of every process of the tree sleeps (or has ended): none runs or is stopped.
+bool TreeAsleep(int pid);
 
 }  // namespace randtable

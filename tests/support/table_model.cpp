@@ -4,6 +4,13 @@
 
 namespace randtable::e2e {
 
+std::vector<std::size_t> BlockWrites(std::size_t bytes) {
+  constexpr std::size_t Block = 256;
+  std::vector<std::size_t> sizes(bytes / Block, Block);
+  if (bytes % Block != 0) sizes.push_back(bytes % Block);
+  return sizes;
+}
+
 std::string AnswerLines(const Answers& a) {
   return std::to_string(a.total) + "\n" + std::to_string(a.line) + "\n" + std::to_string(a.lower) +
          "\n" + std::to_string(a.upper) + "\n";

@@ -6,15 +6,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "expected_prompts.h"
 
 namespace randtable::e2e {
 
-// The four questions, in the order they are asked.
-inline const std::array<std::string, 4> Questions = {
-    "How many integers?", "How many integers per line?", "Lower limit?", "Upper limit?"};
+// The four questions, in the order they are asked (from tests/support/prompts.txt).
+inline const std::array<std::string, 4> Questions = {ExpectedPrompts[0], ExpectedPrompts[1],
+                                                     ExpectedPrompts[2], ExpectedPrompts[3]};
 
 // The four prompts as they run together when nothing is echoed.
 inline const std::string Prompts = Questions[0] + Questions[1] + Questions[2] + Questions[3];
+
+// The sizes of the system writes that carry `bytes` of output to a file or a pipe: a block of 256
+// each time the buffer is full, and the rest at exit.
+std::vector<std::size_t> BlockWrites(std::size_t bytes);
 
 struct Answers {
   std::int32_t total;

@@ -18,6 +18,7 @@
 #include "program/program_state.h"
 #include "program/run_time_error.h"
 #include "random/mt19937.h"
+#include "tests/support/byte_difference.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_process.h"
 
@@ -80,7 +81,15 @@ const char* PathName(TablePath path) {
   return path == TablePath::WideBlocks ? "wide blocks" : "blocks";
 }
 
-// Every write of the block paths equals the statement path's; the first difference is reported.
+// The differences of the running test: the first is reported with its case, the rest counted.
+e2e::FirstDifferingCase Differences;
+
+class TablePathsTest : public testing::Test {
+ protected:
+  void TearDown() override { Differences.Report(); }
+};
+
+// Every write of the block paths equals the statement path's, and so does the exit code.
 void ExpectSameRun(const Setting& setting) {
   const Outcome statements = RunTable(setting, TablePath::Statements);
   for (const TablePath path : BlockPaths()) {
@@ -91,12 +100,13 @@ void ExpectSameRun(const Setting& setting) {
                               std::to_string(l.lower) + " " + std::to_string(l.upper) +
                               (setting.device ? ", device" : "") + ", failing write " +
                               std::to_string(setting.failingWrite);
-    ASSERT_EQ(blocks.writes.size(), statements.writes.size()) << where;
-    for (std::size_t k = 0; k < blocks.writes.size(); ++k) {
-      ASSERT_EQ(blocks.writes[k].size(), statements.writes[k].size()) << where << ", write " << k;
-      ASSERT_EQ(blocks.writes[k], statements.writes[k]) << where << ", write " << k;
+    std::string difference = e2e::FirstDifferentWrite(statements.writes, blocks.writes);
+    if (blocks.exitCode != statements.exitCode) {
+      difference += std::string(difference.empty() ? "" : "\n") + "exit code " +
+                    std::to_string(blocks.exitCode) + " instead of " +
+                    std::to_string(statements.exitCode);
     }
-    ASSERT_EQ(blocks.exitCode, statements.exitCode) << where;
+    Differences.Note(where + " (expected: the statement path's)", difference);
   }
 }
 
@@ -109,7 +119,7 @@ const std::vector<std::pair<std::int16_t, std::int16_t>> Ranges = {
     {-1100, -900},    {10, 5},          {32767, -32768}, {-1, -32768},   {5, 4},
     {0, -1}};
 
-TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForEveryLayout) {
+TEST_F(TablePathsTest, BlocksWriteWhatStatementsWriteForEveryLayout) {
   // Counts about a block, and every count per line from past the count's negative to past it.
   for (const std::int32_t count : {8, 9, 17, 40}) {
     for (std::int32_t perLine = -count - 1; perLine <= count + 1; ++perLine) {
@@ -121,7 +131,7 @@ TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForEveryLayout) {
   }
 }
 
-TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForLongRuns) {
+TEST_F(TablePathsTest, BlocksWriteWhatStatementsWriteForLongRuns) {
   // Runs across the generator's blocks of 624 words and many write-outs, the largest table too.
   for (const std::int32_t count : {1, 7, 623, 625, 1249, 4000}) {
     for (const std::int32_t perLine : {1, 3, 7, 16, 17, -5, 32767, -32768}) {
@@ -136,7 +146,7 @@ TEST(TablePathsTest, BlocksWriteWhatStatementsWriteForLongRuns) {
   }
 }
 
-TEST(TablePathsTest, WhereBlocksMayNotWriteStatementsRun) {
+TEST_F(TablePathsTest, WhereBlocksMayNotWriteStatementsRun) {
   // A device, a count per line of 0 (error 200 after the first number), no number at all.
   for (const auto& [lower, upper] : Ranges) {
     ExpectSameRun({{100, 16, lower, upper}, true});
@@ -146,7 +156,7 @@ TEST(TablePathsTest, WhereBlocksMayNotWriteStatementsRun) {
   }
 }
 
-TEST(TablePathsTest, AFailedWriteAtEveryPositionEndsAsTheStatementPathEnds) {
+TEST_F(TablePathsTest, AFailedWriteAtEveryPositionEndsAsTheStatementPathEnds) {
   // Layouts whose write-outs fall in numbers and in line ends, of fields of 4 to 6 bytes.
   const Layout layouts[] = {{2000, 16, -32768, 32767}, {2000, 1, -32768, -32768},
                             {2000, 3, 1, 6},           {2000, 1, -32768, 32767},
@@ -162,7 +172,7 @@ TEST(TablePathsTest, AFailedWriteAtEveryPositionEndsAsTheStatementPathEnds) {
   }
 }
 
-TEST(TablePathsTest, RunsThatFailWriteTheReportOfTheNumberAndTheLineEndCheck) {
+TEST_F(TablePathsTest, RunsThatFailWriteTheReportOfTheNumberAndTheLineEndCheck) {
   // The failed statement's check names itself: write-outs that fail in a number and in a line
   // end give reports of two different addresses, each the same through every path.
   const Layout layout{2000, 1, -32768, 32767};

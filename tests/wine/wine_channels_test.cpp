@@ -23,11 +23,12 @@ TEST_F(WineChannels, PipeAndFileGetBlocksOf256AndTheRestAtExit) {
   if (!CanTrace()) GTEST_SKIP() << "strace not found: the system writes cannot be seen";
   for (const Sink sink : {Sink::Pipe, Sink::File}) {
     SCOPED_TRACE(sink == Sink::Pipe ? "pipe" : "file");
-    // 69 bytes of prompts, 100 numbers of 4 and 10 line ends: 489 bytes.
+    // The prompts, 100 numbers of 4 and 10 line ends: blocks of 256, the rest at exit.
     const TracedRun run = RunTraced("100\n10\n1\n6\n", sink);
     EXPECT_EQ(run.outcome.exitCode, 0);
-    ASSERT_EQ(run.outcome.output.size(), 489U);
-    EXPECT_EQ(run.writes, (std::vector<std::size_t>{256, 233}));
+    const std::size_t whole = e2e::Prompts.size() + std::size_t{100} * 4 + std::size_t{10} * 2;
+    ASSERT_EQ(run.outcome.output.size(), whole);
+    EXPECT_EQ(run.writes, e2e::BlockWrites(whole));
   }
 }
 
@@ -36,7 +37,11 @@ TEST_F(WineChannels, NullDeviceGetsOneWritePerStatement) {
   // The null device is a character device: each prompt, number and line end is one write.
   const TracedRun run = RunTraced("3\n2\n1\n6\n", Sink::DevNull);
   EXPECT_EQ(run.outcome.exitCode, 0);
-  EXPECT_EQ(run.writes, (std::vector<std::size_t>{18, 27, 12, 12, 4, 4, 2, 4}));
+  std::vector<std::size_t> expected;
+  expected.reserve(e2e::Questions.size());
+  for (const std::string& prompt : e2e::Questions) expected.push_back(prompt.size());
+  expected.insert(expected.end(), {4, 4, 2, 4});
+  EXPECT_EQ(run.writes, expected);
 }
 
 TEST_F(WineChannels, UnwritableOutputEndsWith101OrTheErrorsCode) {

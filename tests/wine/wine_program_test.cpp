@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/byte_difference.h"
 #include "tests/wine/wine_run.h"
 
 namespace randtable::wine {
@@ -32,24 +33,28 @@ TEST_F(WineProgram, DialogueFromPipeAndFile) {
       {"rest of the line skipped, CR LF lines", "5 9\r\n1\r\n4\r\n4\r\n",
        Prompts + "   4\r\n   4\r\n   4\r\n   4\r\n   4\r\n", 0},
       {"40000 kept in 16 bits: no table", "40000\n2\n1\n6\n", Prompts, 0},
-      {"malformed first answer", "abc\n", "How many integers?", 106},
+      {"malformed first answer", "abc\n", e2e::Questions[0], 106},
       {"input ends after the first answer: per-line count 0", "5\n", Prompts + "   0", 200},
   };
+  e2e::FirstDifferingCase differences;
   for (const Source source : {Source::Pipe, Source::File}) {
     for (const DialogueCase& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (source == Source::Pipe ? " (pipe)" : " (file)"));
+      const std::string name =
+          std::string(c.name) + (source == Source::Pipe ? " (pipe)" : " (file)");
+      SCOPED_TRACE(name);
       const e2e::Outcome run = e2e::RunProgram(WineLaunch(c.input, source));
       EXPECT_EQ(run.exitCode, c.exitCode);
       if (c.exitCode == 0) {
-        EXPECT_EQ(run.output, c.before);
+        differences.Compare(name, c.before, run.output);
         continue;
       }
       const auto report = e2e::ReportAtEnd(run.output);
       ASSERT_TRUE(report) << run.output;
       EXPECT_EQ(report->errorNumber, std::to_string(c.exitCode));
-      EXPECT_EQ(report->before, c.before);
+      differences.Compare(name + ", before the report", c.before, report->before);
     }
   }
+  differences.Report();
 }
 
 TEST_F(WineProgram, FailedReadRaisesTheSystemsCodeUnchanged) {
@@ -58,7 +63,7 @@ TEST_F(WineProgram, FailedReadRaisesTheSystemsCodeUnchanged) {
   const e2e::Outcome run = e2e::RunProgram(WineLaunch("", Source::Closed));
   const auto report = e2e::ReportAtEnd(run.output);
   ASSERT_TRUE(report) << run.output;
-  EXPECT_EQ(report->before, "How many integers?");
+  EXPECT_EQ(report->before, e2e::Questions[0]);
   EXPECT_NE(report->errorNumber, "0");
   EXPECT_EQ(run.exitCode, std::stoi(report->errorNumber) % 256);
 }
@@ -137,20 +142,17 @@ TEST_F(WineProgram, ConsoleShowsEachPromptBeforeItsAnswer) {
   // On a terminal Wine gives the program a console: a character device, written at the end of
   // every statement, and read a typed line at a time.
   const Answers answers{10, 4, 1, 6};
-  const char* const prompts[] = {"How many integers?", "How many integers per line?",
-                                 "Lower limit?", "Upper limit?"};
   const std::string typed[] = {"10", "4", "1", "6"};
-  bool shownFirst = true;
   const e2e::Outcome run = e2e::RunOnTerminal(
       [&](e2e::Terminal& terminal) {
-        for (int k = 0; k < 4; ++k) {
-          shownFirst = shownFirst && terminal.WaitFor(prompts[k]);
+        for (std::size_t k = 0; k < e2e::Questions.size(); ++k) {
+          ASSERT_TRUE(terminal.WaitFor(e2e::Questions[k]));
           ASSERT_TRUE(WaitForRawTerminal(terminal.master));
           terminal.Type(typed[k] + "\r");
         }
       },
       WineLaunch(""));
-  EXPECT_TRUE(shownFirst) << run.output;
+  if (HasFatalFailure()) return;  // a prompt that did not come: said above
   EXPECT_EQ(run.exitCode, 0);
   // Wine's console wraps each write in cursor hiding and showing, and the terminal turns each LF
   // into CR LF; without them, the echoed answers and the table remain.
@@ -160,12 +162,11 @@ TEST_F(WineProgram, ConsoleShowsEachPromptBeforeItsAnswer) {
       screen.erase(at, noise.size());
   }
   for (std::size_t at; (at = screen.find("\r\r\n")) != std::string::npos;) screen.erase(at, 1);
-  const std::string lastAnswer = "Upper limit?6\r\n";
-  const std::size_t tableStart = screen.find(lastAnswer);
-  ASSERT_NE(tableStart, std::string::npos) << screen;
-  EXPECT_EQ(screen.substr(0, tableStart),
-            "How many integers?10\r\nHow many integers per line?4\r\nLower limit?1\r\n");
-  const std::string table = screen.substr(tableStart + lastAnswer.size());
+  std::string dialogue;
+  for (std::size_t k = 0; k < e2e::Questions.size(); ++k)
+    dialogue += e2e::Questions[k] + typed[k] + "\r\n";
+  ASSERT_EQ(screen.substr(0, dialogue.size()), dialogue) << screen;
+  const std::string table = screen.substr(dialogue.size());
   EXPECT_TRUE(RecoverSeed(run, answers, table)) << table;
 }
 

@@ -217,7 +217,7 @@ TracedRun RunTraced(const std::string& input, e2e::Sink sink) {
   std::string target;
   for (const e2e::TracedCall& call : e2e::ReadTraceLog(log)) {
     if (call.name != "write" || call.target.empty()) continue;
-    if (target.empty() && call.text.starts_with("How many integers?")) target = call.target;
+    if (target.empty() && call.text.starts_with(e2e::Questions[0])) target = call.target;
     if (!target.empty() && call.target == target) traced.writes.push_back(call.count);
   }
   unlink(log.c_str());
