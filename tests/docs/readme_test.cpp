@@ -246,7 +246,7 @@ TEST(ReadmeTest, TerminalDialogueLooksAsShown) {
 
     const Outcome run = RunOnTerminal([&dialogue](Terminal& terminal) {
       for (const auto& [prompt, answer] : dialogue) {
-        ASSERT_TRUE(terminal.WaitFor(prompt)) << terminal.seen;
+        ASSERT_TRUE(terminal.WaitFor(prompt));
         terminal.Type(answer + "\r");  // the Enter key
       }
     });
@@ -271,6 +271,8 @@ TEST(ReadmeTest, TerminalDialogueLooksAsShown) {
 TEST(ReadmeTest, AnswersAreKeptAsShown) {
   const std::vector<Example> examples = ExamplesOf("answers");
   ASSERT_FALSE(examples.empty()) << "no <!-- check: answers --> table in README.md";
+  // Changed prompts would fail every row alike: they are checked once, before the rows.
+  ASSERT_EQ(RunPiped("0\n").output, Prompts) << "the prompts are not those the tests expect";
   int checked = 0;
   for (const Example& example : examples) {
     for (const std::string& row : example.lines) {
