@@ -37,6 +37,7 @@ for tool in rpm rpm2cpio cpio gzip "$addr2line" "$readelf"; do
 done
 rm -rf "$scratch"
 mkdir -p "$scratch"
+scratch=$(cd "$scratch" && pwd)
 if [ "$1" = --make ]; then
   shift
   "$@" -DOUTPUT_DIR="$scratch/made" -P "$source_dir/cmake/MakeRpm.cmake" >"$scratch/make.log" 2>&1 ||

@@ -39,6 +39,7 @@ for tool in tar gzip "$addr2line" "$readelf"; do
 done
 rm -rf "$scratch"
 mkdir -p "$scratch"
+scratch=$(cd "$scratch" && pwd)
 if [ "$1" = --make ]; then
   shift
   "$@" -DOUTPUT_DIR="$scratch/made" -P "$source_dir/cmake/MakeTarball.cmake" >"$scratch/make.log" 2>&1 ||
