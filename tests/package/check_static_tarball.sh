@@ -71,14 +71,18 @@ cmp "$folder/randtable.1" "$source_dir/man/randtable.1" || fail "randtable.1 is 
 
 # Statically linked: no interpreter, no needed library; hardened as the other builds, where that
 # applies to a static program: full RELRO with immediate binding (static-pie: position
-# independent too), a non-executable stack.
+# independent too), and a stack that is not executable.
 program=$folder/randtable
 headers=$(LC_ALL=C "$readelf" -h -l -d -W "$program")
 echo "$headers" | grep -q 'Requesting program interpreter' && fail "randtable has a program interpreter"
 echo "$headers" | grep -q '(NEEDED)' && fail "randtable needs a shared library"
 echo "$headers" | grep -q 'GNU_RELRO' || fail "randtable has no RELRO segment"
-echo "$headers" | grep -Eq 'GNU_STACK +0x0+ 0x0+ 0x0+ 0x0+ 0x0+ RW ' ||
-  fail "randtable's stack is executable: $(echo "$headers" | grep GNU_STACK)"
+# MIPS toolchains mark every program's stack executable, the packages' too: older kernels emulate
+# a floating-point branch's delay slot there.
+if ! echo "$headers" | grep -q 'Machine: *MIPS'; then
+  echo "$headers" | grep -Eq 'GNU_STACK +0x0+ 0x0+ 0x0+ 0x0+ 0x0+ RW ' ||
+    fail "randtable's stack is executable: $(echo "$headers" | grep GNU_STACK)"
+fi
 case "$(echo "$headers" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p')" in
   DYN)
     echo "$headers" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' ||
