@@ -92,14 +92,21 @@ done
 workflow windows build/windows.log
 
 mkdir -p build/dist
-# artefacts FOLDER: the packages, the tarball and its debug file of one architecture's build.
-artefacts() {
-  local folder=$1
-  ls "$folder"/randtable*.deb "$folder"/randtable-*.rpm "$folder"/randtable-*.tar.gz \
-    "$folder"/randtable-*-linux-*.debug
+# copy_artefacts FOLDER: the packages, the tarball and its debug file of one architecture's
+# build, into build/dist; fails when one is missing.
+copy_artefacts() {
+  local folder=$1 pattern found
+  for pattern in 'randtable_*.deb' 'randtable-dbgsym_*.deb' 'randtable-[0-9]*.rpm' \
+    'randtable-debuginfo-*.rpm' 'randtable-*.tar.gz' 'randtable-*-linux-*.debug'; do
+    # shellcheck disable=SC2206 # the pattern is a glob
+    found=("$folder"/$pattern)
+    [ -f "${found[0]}" ] || { echo "release: no $pattern in $folder" >&2; exit 1; }
+    cp "${found[@]}" build/dist/
+  done
 }
-cp $(artefacts build/package) build/windows/randtable-*-win32.zip build/dist/
-for target in $targets; do cp $(artefacts "build/cross-package/$target") build/dist/; done
+copy_artefacts build/package
+for target in $targets; do copy_artefacts "build/cross-package/$target"; done
+cp build/windows/randtable-*-win32.zip build/dist/
 
 if [ "$checks" = yes ]; then
   echo "== lintian"
