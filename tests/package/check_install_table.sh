@@ -22,6 +22,7 @@ fail() {
   echo "check_install_table: $*" >&2
   exit 1
 }
+. "$(dirname "$0")/same_output.sh"
 for tool in dpkg rpm tar gzip sha256sum; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
 done
@@ -92,7 +93,7 @@ sudo() {
   esac
 }
 
-expected_output=$(printf 'How many integers?How many integers per line?Lower limit?Upper limit?   7   7\r\n   7   7\r\n   7' | od -c)
+expected_output=$(five_sevens | od -c)
 systems=0
 rows install >"$scratch/rows"
 while IFS= read -r row; do

@@ -101,7 +101,7 @@ check_program() {
   # shellcheck disable=SC2086 # the program is words
   printf '5\n2\n7\n7\n' | $1 >"$scratch/output" || status=$?
   [ "$status" -eq 0 ] || fail "$1: the dialogue ended with $status"
-  printf 'How many integers?How many integers per line?Lower limit?Upper limit?   7   7\r\n   7   7\r\n   7' |
+  five_sevens |
     cmp - "$scratch/output" || fail "$1: the dialogue wrote something else"
   status=0
   # shellcheck disable=SC2086

@@ -126,7 +126,7 @@ status=0
 # shellcheck disable=SC2086 # the command is words
 printf '5\n2\n7\n7\n' | $run >"$scratch/output" || status=$?
 [ "$status" -eq 0 ] || fail "the dialogue ended with $status"
-printf 'How many integers?How many integers per line?Lower limit?Upper limit?   7   7\r\n   7   7\r\n   7' |
+five_sevens |
   cmp - "$scratch/output" || fail "the dialogue wrote something else"
 if [ -n "${REFERENCE:-}" ]; then
   same_output "$REFERENCE" "$run"

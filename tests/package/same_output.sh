@@ -1,5 +1,11 @@
 # Sourced by the package tests; failures go to the caller's `fail`, scratch files to `$scratch`.
 
+# five_sevens writes what the program writes on a pipe for the answers 5, 2, 7 and 7: the four
+# prompts and five 7s, two a line.
+five_sevens() {
+  printf 'How many integers?How many integers per line?Lower limit?Upper limit?   7   7\r\n   7   7\r\n   7'
+}
+
 # same_output REFERENCE CANDIDATE runs two programs, each given as blank-separated words (an
 # emulator's, then the binary), on the same answers and fails unless both write the same bytes
 # and end with the same status. The answers give tables that do not depend on the seed (lower
