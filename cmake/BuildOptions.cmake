@@ -24,7 +24,10 @@ if(NOT WIN32)
   # are only linked into executables: -fPIE lets them reach globals directly, where -fPIC would
   # take an address first at every access of the table's loop.
   target_compile_options(randtable_options INTERFACE -fPIE)
-  target_link_options(randtable_options INTERFACE -pie)
+  # A statically linked program (the target property RANDTABLE_STATIC) takes its own link mode
+  # from randtable_static_options instead.
+  target_link_options(randtable_options INTERFACE
+    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:RANDTABLE_STATIC>>>:-pie>)
 endif()
 # Hardening as Debian builds its packages (dpkg-buildflags with hardening=+all), with the stack
 # clash protection and the processor's branch protection of its later releases: in every
@@ -54,6 +57,26 @@ if(RANDTABLE_REPRODUCIBLE)
   # cmake/Packaging.cmake).
   target_compile_options(randtable_options INTERFACE
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+endif()
+# The statically linked program of the tarball, which runs on any Linux of its processor by
+# itself: static-pie where the toolchain's C library has its start file (rcrt1.o), so that
+# address-space randomisation still applies; plain static elsewhere. Built from the same objects
+# as the program, so with the same hardening; not where instrumentation needs its run-time
+# libraries linked dynamically.
+set(static_default ON)
+if(WIN32 OR RANDTABLE_SANITIZE OR RANDTABLE_COVERAGE OR RANDTABLE_FUZZ)
+  set(static_default OFF)
+endif()
+option(RANDTABLE_STATIC "Build the statically linked program of the tarball" ${static_default})
+if(RANDTABLE_STATIC)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -static-pie RANDTABLE_HAVE_STATIC_PIE)
+  add_library(randtable_static_options INTERFACE)
+  if(RANDTABLE_HAVE_STATIC_PIE)
+    target_link_options(randtable_static_options INTERFACE -static-pie)
+  else()
+    target_link_options(randtable_static_options INTERFACE -static)
+  endif()
 endif()
 # AddressSanitizer and UndefinedBehaviorSanitizer, every finding fatal: the sanitize build links
 # them into every target, the fuzz targets into theirs.

@@ -112,6 +112,78 @@ if(WIN32)
   return()
 endif()
 
+# The Debian architecture of the binary, not of the build machine: a cross build's toolchain
+# names it (cmake/toolchain-linux.cmake); a native build's is dpkg's own.
+if(CMAKE_CROSSCOMPILING)
+  if(NOT RANDTABLE_DEBIAN_ARCH)
+    message(FATAL_ERROR "the toolchain names no Debian architecture (RANDTABLE_DEBIAN_ARCH) for "
+      "${CMAKE_SYSTEM_PROCESSOR}: cross-build with cmake/toolchain-linux.cmake")
+  endif()
+  set(debian_arch ${RANDTABLE_DEBIAN_ARCH})
+  set(triplet ${RANDTABLE_TARGET})
+else()
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE debian_arch
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  set(triplet ${CMAKE_LIBRARY_ARCHITECTURE})
+  if(NOT triplet)
+    set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
+  endif()
+endif()
+
+# The rpm packages, randtable and randtable-debuginfo (cmake/MakeRpm.cmake), with rpm's name of
+# the processor; armel's is the ARMv5TE that Debian builds it for. `cmake --build BUILD --target
+# package_rpm` makes them in BUILD; the package tests run the same command into a folder of their
+# own (RANDTABLE_RPM_COMMAND, then -DOUTPUT_DIR=FOLDER -P cmake/MakeRpm.cmake).
+set(rpm_arches amd64:x86_64 arm64:aarch64 armel:armv5tel armhf:armv7hl i386:i686
+  mips64el:mips64el ppc64el:ppc64le riscv64:riscv64 s390x:s390x)
+set(rpm_arch ${CMAKE_SYSTEM_PROCESSOR})
+foreach(pair IN LISTS rpm_arches)
+  if(pair MATCHES "^${debian_arch}:(.*)$")
+    set(rpm_arch ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+set(RANDTABLE_RPM_COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+  -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DVERSION=${PROJECT_VERSION} -DRPM_ARCH=${rpm_arch}
+  -DSTAGING_DIR=${RANDTABLE_STAGING_DIR} "-DSUMMARY=${PROJECT_DESCRIPTION}"
+  "-DMAINTAINER=${RANDTABLE_MAINTAINER}")
+
+# The release's builds make the rpm packages and the static tarball in their default target.
+option(RANDTABLE_ARCHIVES "Make the rpm packages and the static tarball in the default target"
+  OFF)
+set(in_all)
+if(RANDTABLE_ARCHIVES)
+  set(in_all ALL)
+endif()
+add_custom_target(package_rpm ${in_all}
+  COMMAND ${RANDTABLE_RPM_COMMAND} -DOUTPUT_DIR=${PROJECT_BINARY_DIR}
+    -P ${PROJECT_SOURCE_DIR}/cmake/MakeRpm.cmake
+  DEPENDS randtable
+  COMMENT "randtable-${PROJECT_VERSION}-1.${rpm_arch}.rpm and its -debuginfo package"
+  VERBATIM)
+
+# The statically linked program, BUILD/static/randtable, from the program's objects, and its
+# tarball randtable-VERSION-TRIPLET.tar.gz with the debug file beside it
+# (cmake/MakeTarball.cmake): `cmake --build BUILD --target package_tarball`, or, as for the rpm
+# packages, RANDTABLE_TARBALL_COMMAND then -DOUTPUT_DIR=FOLDER -P cmake/MakeTarball.cmake.
+if(RANDTABLE_STATIC)
+  add_executable(randtable_static ${PROJECT_SOURCE_DIR}/program/main.cpp)
+  set_target_properties(randtable_static PROPERTIES OUTPUT_NAME randtable
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/static RANDTABLE_STATIC ON)
+  target_link_libraries(randtable_static PRIVATE randtable_code_options randtable_core
+    randtable_platform_io randtable_platform_process randtable_static_options)
+  set(RANDTABLE_TARBALL_COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -DVERSION=${PROJECT_VERSION} -DTRIPLET=${triplet} -DPROGRAM=$<TARGET_FILE:randtable_static>
+    -DOBJCOPY=${CMAKE_OBJCOPY})
+  add_custom_target(package_tarball ${in_all}
+    COMMAND ${RANDTABLE_TARBALL_COMMAND} -DOUTPUT_DIR=${PROJECT_BINARY_DIR}
+      -P ${PROJECT_SOURCE_DIR}/cmake/MakeTarball.cmake
+    DEPENDS randtable_static
+    COMMENT "randtable-${PROJECT_VERSION}-${triplet}.tar.gz"
+    VERBATIM)
+elseif(RANDTABLE_ARCHIVES)
+  message(FATAL_ERROR "RANDTABLE_ARCHIVES needs RANDTABLE_STATIC, the tarball's program")
+endif()
+
 set(CPACK_PACKAGE_NAME randtable)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The randtable authors")
@@ -131,14 +203,8 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RANDTABLE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
-# The architecture of the binary, not of the build machine: a cross build's toolchain names it
-# (cmake/toolchain-linux.cmake); a native build's is dpkg's own.
 if(CMAKE_CROSSCOMPILING)
-  if(NOT RANDTABLE_DEBIAN_ARCH)
-    message(FATAL_ERROR "the toolchain names no Debian architecture (RANDTABLE_DEBIAN_ARCH) for "
-      "${CMAKE_SYSTEM_PROCESSOR}: cross-build with cmake/toolchain-linux.cmake")
-  endif()
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${RANDTABLE_DEBIAN_ARCH})
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_arch})
 endif()
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME randtable)

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Builds the Debian packages in build/package (the package preset: the release build and
-# `cpack -G DEB`, which makes randtable and randtable-dbgsym) and checks what no other step
-# checks: the metadata that `dpkg-deb -I` shows and the files the package holds, then the
-# installed program and its debug symbols (tests/package/check_debian_packages.sh). lintian and
-# hardening-check are the release's (scripts/release.sh), whose amd64 packages are these bytes.
+# Builds the packages in build/package (the package preset: the release build, `cpack -G DEB`,
+# which makes randtable and randtable-dbgsym, and the rpm packages and the static tarball of its
+# default target) and checks what no other step checks: the metadata that `dpkg-deb -I` shows and
+# the files the package holds, then the installed program and its debug symbols
+# (tests/package/check_debian_packages.sh); the rpm packages installed into an empty root and
+# erased (tests/package/check_rpm_packages.sh); the static program alone in an empty root
+# (tests/package/check_static_tarball.sh). lintian, hardening-check and rpmlint are the
+# release's (scripts/release.sh), whose amd64 packages are these bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh cmake g++ dpkg-dev gzip binutils
+bash scripts/ensure-packages.sh cmake g++ dpkg-dev gzip binutils rpm cpio tar
 
 fail() {
   echo "ci-package: $*" >&2
   exit 1
 }
 
-echo "== build and cpack -G DEB (build/package)"
-rm -f build/package/randtable_*.deb build/package/randtable-dbgsym_*.deb
+echo "== build, rpm packages, static tarball and cpack -G DEB (build/package)"
+rm -f build/package/randtable_*.deb build/package/randtable-dbgsym_*.deb build/package/*.rpm \
+  build/package/randtable-*.tar.gz
 mkdir -p build/package
 cmake --workflow --preset package >build/package/workflow.log 2>&1 ||
   { cat build/package/workflow.log >&2; fail "the package workflow failed"; }
@@ -58,4 +62,15 @@ done
 echo "== the installed program and randtable-dbgsym"
 sh tests/package/check_debian_packages.sh "$PWD" "$PWD/build/package" "$deb" "$dbgsym"
 
-echo "ci-package: $deb and $dbgsym are well-formed"
+echo "== the rpm packages, installed into an empty root"
+program=$PWD/build/package/randtable
+INSTALL=yes REFERENCE=$program sh tests/package/check_rpm_packages.sh "$PWD" \
+  "$PWD/build/package/check-rpm" build/package/randtable-"$version"-1.*.rpm \
+  build/package/randtable-debuginfo-"$version"-1.*.rpm
+
+echo "== the static tarball, its program alone in an empty root"
+ISOLATE=yes REFERENCE=$program sh tests/package/check_static_tarball.sh "$PWD" \
+  "$PWD/build/package/check-tarball" build/package/randtable-"$version"-*-linux-*.tar.gz \
+  build/package/randtable-"$version"-*-linux-*.debug
+
+echo "ci-package: $deb and $dbgsym, the rpm packages and the static tarball are well-formed"

@@ -7,7 +7,8 @@ list=$1
 readme=$2
 [ -n "$list" ] && [ -n "$readme" ] || { echo "usage: $0 LIST README [DOCUMENT...]"; exit 2; }
 shift 2
-listed=$(awk '!/^#/ { print $1 }' "$list" | sort -u)
+# The build machine's own triplet, x86_64-linux-gnu, names the amd64 tarball.
+listed=$( (awk '!/^#/ { print $1 }' "$list"; echo x86_64-linux-gnu) | sort -u)
 # The words of a document that are GNU triplets of Linux.
 triplets() { grep -o '[a-z0-9_]*-linux-gnu[a-z0-9]*' "$1" | sort -u; }
 status=0

@@ -1,0 +1,110 @@
+# Makes the rpm packages of a Linux build, randtable and randtable-debuginfo, with rpmbuild: the
+# build is installed into a staging root, stripped, and rpmbuild packs it after the spec that
+# packaging/randtable.spec.in gives. Run by the package_rpm target and the package tests:
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DRPM_ARCH=... -DSTAGING_DIR=...
+#         -DSUMMARY=... -DMAINTAINER=... -DOUTPUT_DIR=... -P cmake/MakeRpm.cmake
+# The packages land in OUTPUT_DIR, rpmbuild's work in OUTPUT_DIR/rpm.
+# RPM_ARCH is rpm's name of the processor (x86_64, aarch64, armv7hl, ...); STAGING_DIR holds the
+# configured changelog. The same commit gives the same bytes: rpm dates the build and clamps
+# every file's time to SOURCE_DATE_EPOCH (the commit's time unless it is set), the build host is
+# a fixed name and every file's owner and mode are the spec's.
+include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
+randtable_date_from_commit(${SOURCE_DIR})
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  message(FATAL_ERROR "not a git checkout: set SOURCE_DATE_EPOCH")
+endif()
+find_program(RPMBUILD rpmbuild)
+if(NOT RPMBUILD)
+  message(FATAL_ERROR "rpmbuild is missing: apt-get install rpm")
+endif()
+
+set(work ${OUTPUT_DIR}/rpm)
+set(root ${work}/root)
+file(REMOVE_RECURSE ${work})
+file(GLOB made ${OUTPUT_DIR}/randtable-*.rpm)
+if(made)
+  file(REMOVE ${made})
+endif()
+
+# The stripped program, its manual page and the debug information, as the Debian packages hold
+# them; the licence where rpm-based systems keep it.
+foreach(component IN ITEMS runtime dbgsym)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${root}
+      ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr --strip --component ${component}
+    OUTPUT_QUIET RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install ${BUILD_DIR} --component ${component} failed")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${root}/usr/share/doc)
+execute_process(COMMAND gzip -9 -n -f ${root}/usr/share/man/man1/randtable.1
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "gzip failed on the manual page")
+endif()
+file(COPY ${SOURCE_DIR}/LICENSE DESTINATION ${root}/usr/share/licenses/randtable)
+file(GLOB_RECURSE debug_files RELATIVE ${root}/usr/lib/debug/.build-id
+  ${root}/usr/lib/debug/.build-id/*.debug)
+list(LENGTH debug_files count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "the install put '${debug_files}' under usr/lib/debug/.build-id, not one file")
+endif()
+get_filename_component(BUILD_ID_FOLDER ${debug_files} DIRECTORY)
+get_filename_component(BUILD_ID_FILE ${debug_files} NAME)
+
+# The package's description is the Debian one, which names the Debian debug package.
+file(READ ${SOURCE_DIR}/packaging/description.txt DESCRIPTION)
+string(STRIP "${DESCRIPTION}" DESCRIPTION)
+string(REPLACE "randtable-dbgsym" "randtable-debuginfo" DESCRIPTION "${DESCRIPTION}")
+
+# The changelog in rpm's form, from the Debian one: "* Day Mon DD YYYY Name <address> -
+# VERSION-1" and a "- " line for each entry.
+execute_process(COMMAND awk "
+  /^[a-z]/ { match($0, /[(][^)]*[)]/); version = substr($0, RSTART + 1, RLENGTH - 2); n = 0 }
+  /^  [*] / { item[++n] = substr($0, 5); next }
+  /^    [^ ]/ { sub(/^ +/, \"\"); item[n] = item[n] \" \" $0; next }
+  /^ -- / {
+    sub(/^ -- /, \"\"); split($0, part, \"  \"); split(part[2], d, \"[ ,]+\")
+    if (printed) print \"\"
+    printf \"* %s %s %s %s %s - %s-1\\n\", d[1], d[3], d[2], d[4], part[1], version
+    for (i = 1; i <= n; i++) print \"- \" item[i]
+    printed = 1
+  }" ${STAGING_DIR}/changelog
+  OUTPUT_VARIABLE CHANGELOG RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR CHANGELOG STREQUAL "")
+  message(FATAL_ERROR "no rpm changelog from ${STAGING_DIR}/changelog")
+endif()
+string(STRIP "${CHANGELOG}" CHANGELOG)
+
+set(RPM_STAGE ${root})
+configure_file(${SOURCE_DIR}/packaging/randtable.spec.in ${work}/randtable.spec @ONLY)
+
+# Nothing of the host's rpm set-up takes part: no compression of its own choice, no stripping,
+# no build-id links, no debug package of rpmbuild's making (this build makes its own).
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C TZ=UTC
+    ${RPMBUILD} -bb --target ${RPM_ARCH}-linux
+    --define "_topdir ${work}/top"
+    --define "_buildhost reproducible"
+    --define "use_source_date_epoch_as_buildtime 1"
+    --define "clamp_mtime_to_source_date_epoch 1"
+    --define "_binary_payload w9.gzdio"
+    --define "__os_install_post %{nil}"
+    --define "debug_package %{nil}"
+    --define "_build_id_links none"
+    --define "_rpmfilename %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm"
+    ${work}/randtable.spec
+  OUTPUT_FILE ${work}/rpmbuild.log ERROR_FILE ${work}/rpmbuild.log RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  file(READ ${work}/rpmbuild.log log)
+  message(FATAL_ERROR "rpmbuild failed:\n${log}")
+endif()
+file(GLOB packages ${work}/top/RPMS/randtable-*.rpm)
+list(LENGTH packages count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "rpmbuild made '${packages}', not randtable and randtable-debuginfo")
+endif()
+file(COPY ${packages} DESTINATION ${OUTPUT_DIR})
+foreach(package IN LISTS packages)
+  get_filename_component(name ${package} NAME)
+  message(STATUS "${OUTPUT_DIR}/${name}")
+endforeach()
