@@ -117,6 +117,37 @@ for doc in "${docs[@]}"; do
   done || { [ $? -eq 2 ] && exit 1; status=1; }
 done
 
+# The Windows example in the README: the error's address in the zip's randtable.exe (the windows
+# preset's) plus the image base, as addr2line takes it. It needs the mingw compiler and Wine,
+# which CI has; elsewhere this part is skipped and says so.
+windows_shown=$(sed -n 's/.*i686-w64-mingw32-addr2line -e randtable\.exe\.debug 0x\([0-9A-F]*\)$/\1/p' \
+  README.md)
+[ -n "$windows_shown" ] || fail "README.md shows no addr2line example for randtable.exe"
+if command -v i686-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
+  cmake --workflow --preset windows >"$build/windows-workflow.log" 2>&1 ||
+    { cat "$build/windows-workflow.log" >&2; fail "the windows workflow failed"; }
+  exe=build/windows/randtable.exe
+  export WINEPREFIX="$PWD/build/doc-addresses/wineprefix" WINEDEBUG=-all
+  sh tests/wine/wine_server.sh start
+  windows_report=$(printf '3\nx\n' | wine "$exe" 2>/dev/null | tr -d '\r') || true
+  sh tests/wine/wine_server.sh stop
+  windows_error=$(echo "$windows_report" |
+    sed -n 's/.*Runtime error 106 at \$\([0-9A-F]\{8\}\)$/\1/p')
+  [ -n "$windows_error" ] || fail "no report of error 106 from $exe under Wine: $windows_report"
+  image_base=$(i686-w64-mingw32-objdump -p "$exe" | awk '$1 == "ImageBase" { print $2 }')
+  windows_right=$(printf '%X' $((0x$windows_error + 0x$image_base)))
+  if [ "$windows_shown" != "$windows_right" ]; then
+    echo "README.md: 0x$windows_shown is stale: randtable.exe's error address plus its image" \
+      "base is 0x$windows_right"
+    [ "$mode" = update ] && sed -i "s/\(i686-w64-mingw32-addr2line .*\)0x$windows_shown\b/\10x$windows_right/" README.md
+    status=1
+  fi
+elif [ "${CI:-}" = true ]; then
+  fail "the Windows example needs i686-w64-mingw32-g++ and wine, which CI installs"
+else
+  echo "doc-addresses: the Windows example not checked: no i686-w64-mingw32-g++ or no wine"
+fi
+
 if [ "$status" -eq 0 ]; then
   echo "doc-addresses: ${docs[*]} show the release build's report (\$$error, \$$entry) and its lines"
 elif [ "$mode" = update ]; then

@@ -1,9 +1,13 @@
 # Sourced by the package tests; failures go to the caller's `fail`, scratch files to `$scratch`.
 
+# The prompts that the tests expect, one a line.
+expected_prompts_file="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/prompts.txt"
+
 # five_sevens writes what the program writes on a pipe for the answers 5, 2, 7 and 7: the four
-# prompts and five 7s, two a line.
+# prompts, without line ends, and five 7s, two a line.
 five_sevens() {
-  printf 'How many integers?How many integers per line?Lower limit?Upper limit?   7   7\r\n   7   7\r\n   7'
+  tr -d '\n' <"$expected_prompts_file"
+  printf '   7   7\r\n   7   7\r\n   7'
 }
 
 # same_output REFERENCE CANDIDATE runs two programs, each given as blank-separated words (an
