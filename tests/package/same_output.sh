@@ -1,7 +1,8 @@
 # Sourced by the package tests; failures go to the caller's `fail`, scratch files to `$scratch`.
 
-# The prompts that the tests expect, one a line.
-expected_prompts_file="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/prompts.txt"
+# The prompts that the tests expect, one a line; every script that sources this file is in
+# tests/package.
+expected_prompts_file="$(cd "$(dirname "$0")/../support" && pwd)/prompts.txt"
 
 # five_sevens writes what the program writes on a pipe for the answers 5, 2, 7 and 7: the four
 # prompts, without line ends, and five 7s, two a line.
