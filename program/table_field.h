@@ -138,9 +138,9 @@ template <class Lanes>
   const Lanes topDigit = Above(magnitude, Splat<Lanes, 9999U>());
   const Lanes headSign = sign & Above(magnitude, Splat<Lanes, 999U>());
   const Lanes topText = (tenThousands + Splat<Lanes, 0x30U>()) & topDigit;
-  const Lanes head =
-      (topText << (headSign & Splat<Lanes, 8U>())) | (headSign & Splat<Lanes, 0x2DU>());
-  const Lanes headBits = (Lanes{} - topDigit - headSign) << 3U;  // 0, 8 or 16
+  const Lanes signBits = headSign & Splat<Lanes, 8U>();  // 0 or 8
+  const Lanes head = (topText << signBits) | (headSign & Splat<Lanes, 0x2DU>());
+  const Lanes headBits = signBits + (topDigit & Splat<Lanes, 8U>());  // 0, 8 or 16
   TableFieldText<Lanes> field;
   field.low = head | (lowText << headBits);
   // The bytes of lowText past the low word, none for a head of 0 bits (two shifts, so that no
