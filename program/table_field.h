@@ -144,8 +144,9 @@ template <class Lanes>
   TableFieldText<Lanes> field;
   field.low = head | (lowText << headBits);
   // The bytes of lowText past the low word, none for a head of 0 bits (two shifts, so that no
-  // shift takes the whole width).
-  field.high = ((lowText >> 1U) >> (Splat<Lanes, 31U>() - headBits)) | (trailer << headBits);
+  // shift takes the whole width). 31 - headBits is 31 ^ headBits, as no bit of 0, 8 or 16
+  // borrows: the exclusive or takes its constant from memory, the subtraction from a register.
+  field.high = ((lowText >> 1U) >> (headBits ^ Splat<Lanes, 31U>())) | (trailer << headBits);
   field.length = Splat<Lanes, TableFieldWidth>() + (headBits >> 3U) + trailerLength;
   return field;
 }
