@@ -80,7 +80,11 @@ template <bool Reversed>
 template <bool Reversed>
 [[gnu::always_inline]] inline void FormatBlock(const BlockSettings& s, MT19937Run<Block>& words,
                                                Lanes& columns, BlockFields& out) {
-  const Lanes values = Draw<Reversed>(words.Next<Lanes>(), s);
+  // The block's state words, tempered here into its output words.
+  auto outputWords = words.NextStateWords<Lanes>();
+  TemperInPlace(outputWords, table_field_detail::Splat<Lanes, TemperMaskB>(),
+                table_field_detail::Splat<Lanes, TemperMaskC>());
+  const Lanes values = Draw<Reversed>(outputWords, s);
   const auto lineEnds = table_field_detail::BitsAs<Lanes>(columns == s.perLine);
   const Lanes lineEndLengths = lineEnds & s.lineLength;
   const TableFieldText<Lanes> text = TableFieldOf(values, lineEnds & s.lineEnd, lineEndLengths);

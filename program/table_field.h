@@ -41,23 +41,26 @@ template <class To, class From>
   return __builtin_bit_cast(To, from);
 }
 
-// All ones where x < limit, else 0; x and limit below 2^31. A vector compares as signed lanes,
-// which every vector unit has.
+// All ones where x > limit, else 0; x and limit below 2^31. A vector compares as signed lanes,
+// which every vector unit has. (Not x < limit: a vector unit's compare takes the constant from
+// memory only as its second operand, and an "above" is the test whose constant comes second.)
 template <class Lanes>
-[[gnu::always_inline]] inline Lanes Below(const Lanes& x, const Lanes& limit) {
+[[gnu::always_inline]] inline Lanes Above(const Lanes& x, const Lanes& limit) {
   if constexpr (std::is_integral_v<Lanes>) {
-    return 0U - static_cast<std::uint32_t>(x < limit);
+    return 0U - static_cast<std::uint32_t>(x > limit);
   } else {
     using Signed = decltype(x < x);  // the vector of signed lanes of the same width
-    return BitsAs<Lanes>(BitsAs<Signed>(x) < BitsAs<Signed>(limit));
+    return BitsAs<Lanes>(BitsAs<Signed>(x) > BitsAs<Signed>(limit));
   }
 }
 
-// The constants of the formulas on lanes (here and in the number table's blocks).
+// The constants of the formulas on lanes (here and in the number table's blocks, whose draw
+// tempers the generator's words with the last two).
 inline constexpr std::uint32_t SplatConstants[] = {
     0x000000FFU, 0x0000FF00U, 0x000F000FU, 0x00FF0000U, 0x0D0D0D0DU, 0x10101010U, 0x2DU,
-    0x30303030U, 0x30U,       0x8000U,     0xFFFFU,     10000U,      1000U,       100U,
-    103U,        10U,         31U,         4U,          5243U,       53688U,      8U};
+    0x30303030U, 0x30U,       0x8000U,     0xFFFFU,     10000U,      9999U,       999U,
+    100U,        99U,         103U,        10U,         9U,          31U,         4U,
+    5243U,       53688U,      8U,          0x9D2C5680U, 0xEFC60000U};
 
 constexpr std::size_t SplatIndex(std::uint32_t constant) {
   std::size_t k = 0;
@@ -108,7 +111,7 @@ template <class Lanes>
 [[gnu::always_inline]] inline TableFieldText<Lanes> TableFieldOf(const Lanes& value,
                                                                  const Lanes& trailer = {},
                                                                  const Lanes& trailerLength = {}) {
-  using table_field_detail::Below;
+  using table_field_detail::Above;
   using table_field_detail::Splat;
   const Lanes sign = Lanes{} - (value >> 31U);    // all ones for a negative value
   const Lanes magnitude = (value ^ sign) - sign;  // 0 to 32768
@@ -123,26 +126,27 @@ template <class Lanes>
   const Lanes digits = tens | ((pairs - tens * Splat<Lanes, 10U>()) << 8U);
   // Below 1000 the four low bytes are the whole field: the leading zeros become blanks, the
   // last blank the sign of a negative value.
-  const Lanes blanks = (Below(magnitude, Splat<Lanes, 1000U>()) & Splat<Lanes, 0x000000FFU>()) |
-                       (Below(magnitude, Splat<Lanes, 100U>()) & Splat<Lanes, 0x0000FF00U>()) |
-                       (Below(magnitude, Splat<Lanes, 10U>()) & Splat<Lanes, 0x00FF0000U>());
+  const Lanes blanks = (~Above(magnitude, Splat<Lanes, 999U>()) & Splat<Lanes, 0x000000FFU>()) |
+                       (~Above(magnitude, Splat<Lanes, 99U>()) & Splat<Lanes, 0x0000FF00U>()) |
+                       (~Above(magnitude, Splat<Lanes, 9U>()) & Splat<Lanes, 0x00FF0000U>());
   const Lanes lastBlank = blanks & ~(blanks >> 8U);
   const Lanes lowText = digits + Splat<Lanes, 0x30303030U>() -
                         (blanks & Splat<Lanes, 0x10101010U>()) +
                         (lastBlank & sign & Splat<Lanes, 0x0D0D0D0DU>());
   // Longer fields have a head before those four bytes: the sign of a negative value from 1000
   // on, then the top digit from 10000 on; the four bytes and the trailer follow the head.
-  const Lanes topDigit = ~Below(magnitude, Splat<Lanes, 10000U>());
-  const Lanes headSign = sign & ~Below(magnitude, Splat<Lanes, 1000U>());
+  const Lanes topDigit = Above(magnitude, Splat<Lanes, 9999U>());
+  const Lanes headSign = sign & Above(magnitude, Splat<Lanes, 999U>());
   const Lanes topText = (tenThousands + Splat<Lanes, 0x30U>()) & topDigit;
-  const Lanes head =
-      (topText << (headSign & Splat<Lanes, 8U>())) | (headSign & Splat<Lanes, 0x2DU>());
-  const Lanes headBits = (Lanes{} - topDigit - headSign) << 3U;  // 0, 8 or 16
+  const Lanes signBits = headSign & Splat<Lanes, 8U>();  // 0 or 8
+  const Lanes head = (topText << signBits) | (headSign & Splat<Lanes, 0x2DU>());
+  const Lanes headBits = signBits + (topDigit & Splat<Lanes, 8U>());  // 0, 8 or 16
   TableFieldText<Lanes> field;
   field.low = head | (lowText << headBits);
   // The bytes of lowText past the low word, none for a head of 0 bits (two shifts, so that no
-  // shift takes the whole width).
-  field.high = ((lowText >> 1U) >> (Splat<Lanes, 31U>() - headBits)) | (trailer << headBits);
+  // shift takes the whole width). 31 - headBits is 31 ^ headBits, as no bit of 0, 8 or 16
+  // borrows: the exclusive or takes its constant from memory, the subtraction from a register.
+  field.high = ((lowText >> 1U) >> (headBits ^ Splat<Lanes, 31U>())) | (trailer << headBits);
   field.length = Splat<Lanes, TableFieldWidth>() + (headBits >> 3U) + trailerLength;
   return field;
 }

@@ -14,9 +14,6 @@ constexpr std::uint32_t MatrixA = 0x9908B0DFU;
 constexpr std::uint32_t SeedMultiplier = 1812433253U;
 constexpr std::int32_t NotSeeded = N + 1;
 
-// The state words.
-std::uint32_t StateWords[MTStateSize] = {};
-
 [[gnu::always_inline]] inline std::uint32_t Twisted(std::uint32_t word, std::uint32_t next,
                                                     std::uint32_t middle) {
   const std::uint32_t y = (word & UpperMask) | (next & LowerMask);
@@ -24,17 +21,16 @@ std::uint32_t StateWords[MTStateSize] = {};
   return middle ^ (y >> 1) ^ (MatrixA & (0U - (y & 1U)));
 }
 
-// Steps `from` to `to` of a twist, each followed by the tempering of its new word; `ahead` is the
-// distance from a step's word to the one it takes as `middle`.
+// Steps `from` to `to` of a twist; `ahead` is the distance from a step's word to the one it takes
+// as `middle`.
 [[gnu::always_inline]] inline void TwistSteps(std::int32_t from, std::int32_t to,
                                               std::int32_t ahead) {
   for (std::int32_t kk = from; kk < to; ++kk) {
     StateWords[kk] = Twisted(StateWords[kk], StateWords[kk + 1], StateWords[kk + ahead]);
-    OutputBlock[kk] = TemperMT19937(StateWords[kk]);
   }
 }
 
-// A new block in place, and its output words: the later steps read words the earlier ones have
+// A new block in place: the later steps read words the earlier ones have
 // already replaced. The long runs take a multiple of eight steps, so that they vectorise.
 [[gnu::always_inline]] inline void TwistBlock() {
   constexpr std::int32_t Lanes = 8;
@@ -45,7 +41,6 @@ std::uint32_t StateWords[MTStateSize] = {};
   TwistSteps(N - M, SecondRun, M - N);
   TwistSteps(SecondRun, N - 1, M - N);
   StateWords[N - 1] = Twisted(StateWords[N - 1], StateWords[0], StateWords[M - 1]);
-  OutputBlock[N - 1] = TemperMT19937(StateWords[N - 1]);
 }
 
 void TwistPortable() { TwistBlock(); }
@@ -72,7 +67,7 @@ void Twist() {
 std::uint32_t SeedWord = 0;
 std::uint32_t SeededWord = 0;
 std::int32_t OutputIndex = NotSeeded;
-std::uint32_t OutputBlock[MTStateSize] = {};
+std::uint32_t StateWords[MTStateSize] = {};
 
 namespace {
 
@@ -95,7 +90,6 @@ void ResetGenerator() {
   SeededWord = 0;
   OutputIndex = NotSeeded;
   for (std::uint32_t& word : StateWords) word = 0;
-  for (std::uint32_t& word : OutputBlock) word = 0;
 }
 
 void StartMT19937Block() {

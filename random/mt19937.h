@@ -20,8 +20,9 @@ extern std::uint32_t SeededWord;
 // The index of the next output word: 624 when the block is used up, 625 when not seeded.
 extern std::int32_t OutputIndex;
 
-// The output words of the current block: the state words tempered, all at once after each twist.
-extern std::uint32_t OutputBlock[MTStateSize];
+// The state words of the current block. A draw tempers the word it takes: the twist only replaces
+// them, and the number table's blocks temper theirs a block at a time, in lanes.
+extern std::uint32_t StateWords[MTStateSize];
 
 // Stores a new seed word; the next draw seeds from it.
 void StoreSeed(std::uint32_t seed);
@@ -33,21 +34,38 @@ void ResetGenerator();
 // seeded, twists, and sets OutputIndex to the block's first word.
 void StartMT19937Block();
 
+// The tempering's two masks.
+inline constexpr std::uint32_t TemperMaskB = 0x9D2C5680U;
+inline constexpr std::uint32_t TemperMaskC = 0xEFC60000U;
+
+// The tempering of state words into output words, in place: of one word or of each lane of a
+// vector of them (a GCC vector, which never crosses a call: the function is always inlined). The
+// masks come from the caller, which for a vector holds them where it keeps its other constants.
+template <class Words>
+[[gnu::always_inline]] constexpr void TemperInPlace(Words& y, const Words& maskB,
+                                                    const Words& maskC) {
+  y ^= y >> 11U;
+  y ^= (y << 7U) & maskB;
+  y ^= (y << 15U) & maskC;
+  y ^= y >> 18U;
+}
+
 // The tempering of a state word into an output word.
 constexpr std::uint32_t TemperMT19937(std::uint32_t y) {
-  y ^= y >> 11;
-  y ^= (y << 7) & 0x9D2C5680U;
-  y ^= (y << 15) & 0xEFC60000U;
-  y ^= y >> 18;
+  TemperInPlace(y, TemperMaskB, TemperMaskC);
   return y;
 }
 
-// The next 32-bit output word, seeding first when SeedWord has changed or nothing was seeded.
-inline std::uint32_t NextMT19937Word() {
+// The next state word, the output word before its tempering, seeding first when SeedWord has
+// changed or nothing was seeded.
+inline std::uint32_t NextMT19937StateWord() {
   if (SeedWord != SeededWord || OutputIndex >= MTStateSize) [[unlikely]]
     StartMT19937Block();
-  return OutputBlock[OutputIndex++];
+  return StateWords[OutputIndex++];
 }
+
+// The next 32-bit output word.
+inline std::uint32_t NextMT19937Word() { return TemperMT19937(NextMT19937StateWord()); }
 
 // An output word scaled to 0..n-1 for n >= 1; 0 for n of 0 and -1; n+1..-1 (or 0 for a word of
 // 0) for n <= -2.
@@ -62,11 +80,11 @@ constexpr std::int32_t ScaledWord(std::uint32_t word, std::int32_t n) {
 // The next output word, scaled by ScaledWord.
 inline std::int32_t Random(std::int32_t n) { return ScaledWord(NextMT19937Word(), n); }
 
-// The output words taken Count at a time, for a caller that makes no other draw while it holds
-// the run (the number table's blocks): the index of the next word stays in the run, not in
-// OutputIndex, which every store through a byte pointer would make the compiler read again. The
-// words are those that Count draws of NextMT19937Word would give; the index goes back to
-// OutputIndex when the run ends.
+// The state words taken Count at a time, for a caller that makes no other draw while it holds
+// the run (the number table's blocks) and tempers the words itself, all at once: the index of the
+// next word stays in the run, not in OutputIndex, which every store through a byte pointer would
+// make the compiler read again. Tempered, the words are those that Count draws of
+// NextMT19937Word would give; the index goes back to OutputIndex when the run ends.
 template <std::int32_t Count>
 class MT19937Run {
  public:
@@ -76,20 +94,20 @@ class MT19937Run {
   MT19937Run& operator=(const MT19937Run&) = delete;
   ~MT19937Run() { OutputIndex = next_; }
 
-  // The next Count output words as a Words (an array or a vector of Count words): straight from
+  // The next Count state words as a Words (an array or a vector of Count words): straight from
   // the current block while it holds them, else one draw at a time, which twists where a draw
   // would.
   template <class Words>
-  [[gnu::always_inline]] Words Next() {
+  [[gnu::always_inline]] Words NextStateWords() {
     static_assert(sizeof(Words) == Count * sizeof(std::uint32_t), "Count words");
     Words words;
     if (next_ <= MTStateSize - Count) [[likely]] {
-      std::memcpy(&words, OutputBlock + next_, sizeof words);
+      std::memcpy(&words, StateWords + next_, sizeof words);
       next_ += Count;
     } else {
       std::uint32_t drawn[Count];
       OutputIndex = next_;
-      for (std::uint32_t& word : drawn) word = NextMT19937Word();
+      for (std::uint32_t& word : drawn) word = NextMT19937StateWord();
       next_ = OutputIndex;
       std::memcpy(&words, drawn, sizeof words);
     }

@@ -39,7 +39,7 @@ TEST(MT19937Test, OutputWordsAreThoseOfTheStandardGenerator) {
   }
 }
 
-TEST(MT19937Test, RunsOfWordsGiveTheWordsOfSingleDraws) {
+TEST(MT19937Test, RunsOfStateWordsTemperedGiveTheWordsOfSingleDraws) {
   // A run from no seed, from the middle of a block and from a seed changed there, each across
   // the block boundaries, with single draws before it and after it.
   struct Start {
@@ -57,8 +57,8 @@ TEST(MT19937Test, RunsOfWordsGiveTheWordsOfSingleDraws) {
     {
       MT19937Run<8> run;
       for (int k = 0; k < 160; ++k) {
-        const auto eight = run.Next<std::array<std::uint32_t, 8>>();
-        words.insert(words.end(), eight.begin(), eight.end());
+        for (const std::uint32_t word : run.NextStateWords<std::array<std::uint32_t, 8>>())
+          words.push_back(TemperMT19937(word));
       }
     }
     const std::vector<std::uint32_t> after = Draw(5);
