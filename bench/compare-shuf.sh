@@ -8,7 +8,7 @@
 #   Without a path it builds with `cmake --workflow --preset bench` (build/bench).
 #   --annotate also prints the hottest source lines and functions of randtable (callgrind).
 # Environment: RUNS (the fewest paired wall-time rounds, default 30), MAX_RUNS (the most, default
-# 400), KEEP=1 keeps the work folder.
+# 1000), KEEP=1 keeps the work folder.
 #
 # The bytes, write sizes and system calls of each program come from one traced run of it, the
 # one whose table is checked. The wall times are medians over paired rounds, taken 10 rounds at a
