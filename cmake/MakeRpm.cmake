@@ -1,13 +1,13 @@
 # Makes the rpm packages of a Linux build, randtable and randtable-debuginfo, with rpmbuild: the
-# build is installed into a staging root, stripped, and rpmbuild packs it after the spec that
-# packaging/randtable.spec.in gives. Run by the package_rpm target and the package tests:
+# build is installed into a staging root, stripped, and rpmbuild packs it after the build recipe
+# that packaging/rpm-build.in gives. Run by the package_rpm target and the package tests:
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DRPM_ARCH=... -DSTAGING_DIR=...
 #         -DSUMMARY=... -DMAINTAINER=... -DOUTPUT_DIR=... -P cmake/MakeRpm.cmake
 # The packages land in OUTPUT_DIR, rpmbuild's work in OUTPUT_DIR/rpm.
 # RPM_ARCH is rpm's name of the processor (x86_64, aarch64, armv7hl, ...); STAGING_DIR holds the
 # configured changelog. The same commit gives the same bytes: rpm dates the build and clamps
 # every file's time to SOURCE_DATE_EPOCH (the commit's time unless it is set), the build host is
-# a fixed name and every file's owner and mode are the spec's.
+# a fixed name and every file's owner and mode are the recipe's.
 include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
 randtable_date_from_commit(${SOURCE_DIR})
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
@@ -77,7 +77,7 @@ endif()
 string(STRIP "${CHANGELOG}" CHANGELOG)
 
 set(RPM_STAGE ${root})
-configure_file(${SOURCE_DIR}/packaging/randtable.spec.in ${work}/randtable.spec @ONLY)
+configure_file(${SOURCE_DIR}/packaging/rpm-build.in ${work}/randtable.rpm-build @ONLY)
 
 # Nothing of the host's rpm set-up takes part: no compression of its own choice, no stripping,
 # no build-id links, no debug package of rpmbuild's making (this build makes its own).
@@ -92,7 +92,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C TZ=UTC
     --define "debug_package %{nil}"
     --define "_build_id_links none"
     --define "_rpmfilename %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm"
-    ${work}/randtable.spec
+    ${work}/randtable.rpm-build
   OUTPUT_FILE ${work}/rpmbuild.log ERROR_FILE ${work}/rpmbuild.log RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   file(READ ${work}/rpmbuild.log log)
