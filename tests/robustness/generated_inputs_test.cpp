@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/answer_model.h"
+#include "tests/support/byte_difference.h"
 #include "tests/support/child_process.h"
 #include "tests/support/reference_value.h"
 #include "tests/support/report_format.h"
@@ -283,21 +284,6 @@ GeneratedInput RandomBytes(Choices& choices) {
   return generated;
 }
 
-std::string Visible(const std::string& bytes, std::size_t limit = 160) {
-  std::string shown;
-  for (std::size_t k = 0; k < bytes.size() && k < limit; ++k) {
-    const auto byte = static_cast<unsigned char>(bytes[k]);
-    if (byte >= 32 && byte < 127 && byte != '\\') {
-      shown += static_cast<char>(byte);
-    } else {
-      static const char hex[] = "0123456789ABCDEF";
-      shown += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
-    }
-  }
-  if (bytes.size() > limit) shown += "... (" + std::to_string(bytes.size()) + " bytes)";
-  return shown;
-}
-
 bool SameAnswers(const ModelAnswers& a, const ModelAnswers& b) {
   if (a.malformed != b.malformed) return false;
   const int compared = a.malformed >= 0 ? a.malformed : 4;
@@ -312,7 +298,7 @@ bool SameAnswers(const ModelAnswers& a, const ModelAnswers& b) {
 std::string ProblemWithTheEnd(const e2e::Outcome& end) {
   if (end.killed) return "did not end";
   if (end.signal != 0) return "ended by signal " + std::to_string(end.signal);
-  if (!end.errors.empty()) return "wrote to standard error: " + Visible(end.errors, 400);
+  if (!end.errors.empty()) return "wrote to standard error: " + e2e::Printable(end.errors, 400);
   // Pipes in and out, read to the end: nothing can fail but the answers.
   if (end.exitCode != 0 && end.exitCode != 106 && end.exitCode != 200) {
     return "exit code " + std::to_string(end.exitCode);
@@ -337,8 +323,8 @@ std::string ProblemWithTheRest(const std::string& rest, const ModelAnswers& answ
   const e2e::Answers kept{answers.values[0], answers.values[1], answers.values[2],
                           answers.values[3]};
   if (!e2e::RecoverSeed(end.ticksBefore, end.ticksAfter, kept, table)) {
-    return "no tick count of the run gives this table; the model for the first one starts \"" +
-           Visible(e2e::ModelTable(end.ticksBefore, kept), 120) + "\"";
+    return "no tick count of the run gives this table; the model for the first one starts " +
+           e2e::Printable(e2e::ModelTable(end.ticksBefore, kept), 120);
   }
   return "";
 }
@@ -401,9 +387,9 @@ TEST(GeneratedInputsTest, EveryRunEndsAsTheModelsSay) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const std::string problem = ProblemWith(inputs[k], ends[k]);
     if (!problem.empty() && ++failures <= 10) {
-      ADD_FAILURE() << "run " << k << ": " << problem << "\n  input: \""
-                    << Visible(inputs[k].bytes, 4000) << "\"\n  output: \""
-                    << Visible(ends[k].output, 300) << "\"";
+      ADD_FAILURE() << "run " << k << ": " << problem
+                    << "\n  input: " << e2e::Printable(inputs[k].bytes, 4000)
+                    << "\n  output: " << e2e::Printable(ends[k].output, 300);
     }
     endings[ends[k].exitCode == 0 ? 0 : ends[k].exitCode == 106 ? 1 : 2] += 1;
   }
