@@ -13,22 +13,10 @@
 # .rpm, .tar.gz and its .debug, .zip); a FOLDER may be one such file. Exit 77 (skipped) without
 # dpkg, rpm or tar.
 set -eu
-source_dir=$1
-scratch=$2
-shift 2
+checker=check_install_table
+. "$(dirname "$0")/check_start.sh"
+prepare_check "" dpkg rpm tar gzip sha256sum
 readme=$source_dir/README.md
-
-fail() {
-  echo "check_install_table: $*" >&2
-  exit 1
-}
-. "$(dirname "$0")/same_output.sh"
-for tool in dpkg rpm tar gzip sha256sum; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
-done
-rm -rf "$scratch"
-mkdir -p "$scratch"
-scratch=$(cd "$scratch" && pwd)
 
 # rows KIND: the rows of the table after "<!-- check: KIND -->", without its head.
 rows() {

@@ -17,31 +17,12 @@
 #   ADDR2LINE, READELF  the target's binutils
 # Exit 77 (skipped) without rpm, rpm2cpio, cpio or binutils.
 set -eu
-source_dir=$1
-scratch=$2
-shift 2
-addr2line=${ADDR2LINE:-addr2line}
-readelf=${READELF:-readelf}
-
-fail() {
-  echo "check_rpm_packages: $*" >&2
-  exit 1
-}
-here=$(dirname "$0")
-. "$here/resolved_report.sh"
-. "$here/same_output.sh"
-
-for tool in rpm rpm2cpio cpio gzip "$addr2line" "$readelf"; do
-  command -v "$tool" >/dev/null 2>&1 ||
-    { echo "$tool is not installed (rpm, cpio, gzip, binutils)"; exit 77; }
-done
-rm -rf "$scratch"
-mkdir -p "$scratch"
-scratch=$(cd "$scratch" && pwd)
+checker=check_rpm_packages
+. "$(dirname "$0")/check_start.sh"
+prepare_check "rpm, cpio, gzip, binutils" rpm rpm2cpio cpio gzip "$addr2line" "$readelf"
 if [ "$1" = --make ]; then
   shift
-  "$@" -DOUTPUT_DIR="$scratch/made" -P "$source_dir/cmake/MakeRpm.cmake" >"$scratch/make.log" 2>&1 ||
-    { cat "$scratch/make.log" >&2; fail "the rpm packages could not be made"; }
+  make_artefacts MakeRpm.cmake "the rpm packages" "$@"
   set -- "$(ls "$scratch"/made/randtable-[0-9]*.rpm)" "$(ls "$scratch"/made/randtable-debuginfo-*.rpm)"
 fi
 runtime=$1

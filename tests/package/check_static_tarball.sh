@@ -20,30 +20,12 @@
 # Exit 77 (skipped) without tar, gzip or binutils, or with ISOLATE=yes where neither chroot nor
 # unshare can make the empty root.
 set -eu
-source_dir=$1
-scratch=$2
-shift 2
-addr2line=${ADDR2LINE:-addr2line}
-readelf=${READELF:-readelf}
-
-fail() {
-  echo "check_static_tarball: $*" >&2
-  exit 1
-}
-here=$(dirname "$0")
-. "$here/resolved_report.sh"
-. "$here/same_output.sh"
-
-for tool in tar gzip "$addr2line" "$readelf"; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed (tar, gzip, binutils)"; exit 77; }
-done
-rm -rf "$scratch"
-mkdir -p "$scratch"
-scratch=$(cd "$scratch" && pwd)
+checker=check_static_tarball
+. "$(dirname "$0")/check_start.sh"
+prepare_check "tar, gzip, binutils" tar gzip "$addr2line" "$readelf"
 if [ "$1" = --make ]; then
   shift
-  "$@" -DOUTPUT_DIR="$scratch/made" -P "$source_dir/cmake/MakeTarball.cmake" >"$scratch/make.log" 2>&1 ||
-    { cat "$scratch/make.log" >&2; fail "the tarball could not be made"; }
+  make_artefacts MakeTarball.cmake "the tarball" "$@"
   set -- "$(ls "$scratch"/made/randtable-*.tar.gz)" "$(ls "$scratch"/made/randtable-*.debug)"
 fi
 tarball=$1
