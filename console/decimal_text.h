@@ -27,18 +27,17 @@ inline constexpr struct DigitPairTable {
 // `negative`, placed so that its last byte lies just before `end`; returns its first byte. The
 // caller gives room for DecimalTextLongest bytes.
 constexpr char* DecimalText(std::uint32_t magnitude, bool negative, char* end) {
-  using decimal_text_detail::DigitPairs;
-  while (magnitude >= 100) {
-    const std::uint32_t pair = magnitude % 100;
-    magnitude /= 100;
+  const auto putPair = [&end](std::uint32_t pair) {
     end -= 2;
-    end[0] = DigitPairs.pairs[pair][0];
-    end[1] = DigitPairs.pairs[pair][1];
+    end[0] = decimal_text_detail::DigitPairs.pairs[pair][0];
+    end[1] = decimal_text_detail::DigitPairs.pairs[pair][1];
+  };
+  while (magnitude >= 100) {
+    putPair(magnitude % 100);
+    magnitude /= 100;
   }
   if (magnitude >= 10) {
-    end -= 2;
-    end[0] = DigitPairs.pairs[magnitude][0];
-    end[1] = DigitPairs.pairs[magnitude][1];
+    putPair(magnitude);
   } else {
     *--end = static_cast<char>('0' + magnitude);
   }

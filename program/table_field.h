@@ -10,6 +10,8 @@
 #include <iterator>
 #include <type_traits>
 
+#include "random/mt19937.h"
+
 namespace randtable {
 
 // The table's field width, which both paths of the table write.
@@ -60,7 +62,7 @@ inline constexpr std::uint32_t SplatConstants[] = {
     0x000000FFU, 0x0000FF00U, 0x000F000FU, 0x00FF0000U, 0x0D0D0D0DU, 0x10101010U, 0x2DU,
     0x30303030U, 0x30U,       0x8000U,     0xFFFFU,     10000U,      9999U,       999U,
     100U,        99U,         103U,        10U,         9U,          31U,         4U,
-    5243U,       53688U,      8U,          0x9D2C5680U, 0xEFC60000U};
+    5243U,       53688U,      8U,          TemperMaskB, TemperMaskC};
 
 constexpr std::size_t SplatIndex(std::uint32_t constant) {
   std::size_t k = 0;

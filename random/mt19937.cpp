@@ -30,8 +30,8 @@ constexpr std::int32_t NotSeeded = N + 1;
   }
 }
 
-// A new block in place: the later steps read words the earlier ones have
-// already replaced. The long runs take a multiple of eight steps, so that they vectorise.
+// A new block in place: the later steps read words the earlier ones have already replaced. The
+// long runs take a multiple of eight steps, so that they vectorise.
 [[gnu::always_inline]] inline void TwistBlock() {
   constexpr std::int32_t Lanes = 8;
   constexpr std::int32_t FirstRun = (N - M) / Lanes * Lanes;
