@@ -6,8 +6,7 @@ int main() {
   using namespace randtable;
   platform::InitProcess();
   InstallFaultHandler();
-  ProgramRun();
-  // Never reached, since ProgramRun ends the process; the statement keeps the return address of
-  // the call inside main.
-  return 0;
+  // ProgramRun ends the process. Its frame record's return address, the report's last one, lies
+  // on this line.
+  RANDTABLE_CALL_FOR_GOOD(ProgramRun);
 }

@@ -75,6 +75,21 @@ template <bool Reversed>
   return drawn + s.first;
 }
 
+// Lanes From to From + 3 of `a` and of `b`, taken in turn: a[From], b[From], a[From + 1], ...
+// GCC has __builtin_shufflevector from version 12 on; its older __builtin_shuffle does the same
+// (clang has only the former).
+template <int From>
+[[gnu::always_inline]] inline Lanes InterleaveHalf(const Lanes& a, const Lanes& b) {
+#if __has_builtin(__builtin_shufflevector)
+  return __builtin_shufflevector(a, b, From, From + 8, From + 1, From + 9, From + 2, From + 10,
+                                 From + 3, From + 11);
+#else
+  return __builtin_shuffle(
+      a, b,
+      SignedLanes{From, From + 8, From + 1, From + 9, From + 2, From + 10, From + 3, From + 11});
+#endif
+}
+
 // The fields of one block and a line end after each whose column is the last of its line. The
 // columns advance by a block.
 template <bool Reversed>
@@ -98,11 +113,11 @@ template <bool Reversed>
   Lanes firstHalf;
   Lanes secondHalf;
   if constexpr (std::endian::native == std::endian::little) {
-    firstHalf = __builtin_shufflevector(text.low, text.high, 0, 8, 1, 9, 2, 10, 3, 11);
-    secondHalf = __builtin_shufflevector(text.low, text.high, 4, 12, 5, 13, 6, 14, 7, 15);
+    firstHalf = InterleaveHalf<0>(text.low, text.high);
+    secondHalf = InterleaveHalf<4>(text.low, text.high);
   } else {
-    firstHalf = __builtin_shufflevector(text.high, text.low, 0, 8, 1, 9, 2, 10, 3, 11);
-    secondHalf = __builtin_shufflevector(text.high, text.low, 4, 12, 5, 13, 6, 14, 7, 15);
+    firstHalf = InterleaveHalf<0>(text.high, text.low);
+    secondHalf = InterleaveHalf<4>(text.high, text.low);
   }
   out.words[0] = firstHalf;
   out.words[1] = secondHalf;

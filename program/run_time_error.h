@@ -32,20 +32,37 @@ void IOCheck();
 [[noreturn]] void RaiseRunTimeError(std::int32_t errorNumber, CodeAddress address);
 
 // Raises run-time error DivisionByZeroError at the point of the call. It does not return; it
-// is not declared so, so that the marker after its call stays (see RANDTABLE_RAISE_IF).
+// is called as a plain routine (see RANDTABLE_CALL_FOR_GOOD).
 void DivisionByZero();
 
 }  // namespace randtable
 
+// Calls `routine`, a routine that takes its caller's return address and never comes back to it,
+// so that the return address lies on the caller's source line: addr2line names the line of the
+// call, and not the statement after it or no line at all. Three things make it so with every
+// compiler and with link-time optimisation:
+// - the call goes through a pointer that the compiler cannot follow, so it never learns that the
+//   routine does not return (as it would across files with link-time optimisation) and keeps
+//   what follows the call;
+// - a marker instruction follows the call: the return address is the marker's, which belongs to
+//   the caller's line;
+// - nothing after the marker is reached, so no register is restored between the call and the
+//   marker (restored values carry no source line).
+#define RANDTABLE_CALL_FOR_GOOD(routine) \
+  do {                                   \
+    void (*routineToCall)() = (routine); \
+    asm("" : "+r"(routineToCall));       \
+    routineToCall();                     \
+    asm volatile("nop");                 \
+    __builtin_unreachable();             \
+  } while (false)
+
 // Calls `raise` (which takes the return address of its call as the error's point) when `failed`
-// holds. The marker instruction after the call is that point: it belongs to the caller's source
-// line, so addr2line names the line of the check and not the statement after it. A compiler drops
-// code after a call it knows not to return, so `raise` is not declared [[noreturn]].
+// holds. The return address belongs to the check's line (see RANDTABLE_CALL_FOR_GOOD).
 #define RANDTABLE_RAISE_IF(failed, raise) \
   do {                                    \
     if (failed) [[unlikely]] {            \
-      raise();                            \
-      asm volatile("nop");                \
+      RANDTABLE_CALL_FOR_GOOD(raise);     \
     }                                     \
   } while (false)
 
