@@ -61,8 +61,7 @@ TEST(MT19937Test, RunsOfStateWordsTemperedGiveTheWordsOfSingleDraws) {
           words.push_back(TemperMT19937(word));
       }
     }
-    const std::vector<std::uint32_t> after = Draw(5);
-    words.insert(words.end(), after.begin(), after.end());
+    for (const std::uint32_t word : Draw(5)) words.push_back(word);
     // A changed seed starts its sequence afresh; the same one goes on after the draws before.
     const int skipped = start.seedOfRun == start.seed ? start.drawsBefore : 0;
     std::vector<std::uint32_t> expected = Reference(start.seedOfRun, skipped + 1285);

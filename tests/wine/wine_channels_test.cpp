@@ -40,7 +40,7 @@ TEST_F(WineChannels, NullDeviceGetsOneWritePerStatement) {
   std::vector<std::size_t> expected;
   expected.reserve(e2e::Questions.size());
   for (const std::string& prompt : e2e::Questions) expected.push_back(prompt.size());
-  expected.insert(expected.end(), {4, 4, 2, 4});
+  for (const std::size_t write : {4U, 4U, 2U, 4U}) expected.push_back(write);
   EXPECT_EQ(run.writes, expected);
 }
 
