@@ -10,7 +10,9 @@
 namespace randtable {
 namespace {
 
-// One question. Inlined so that each question's checks are call sites of their own.
+// One question. Inlined so that each question's checks are call sites of their own; the question's
+// number keeps them apart (see CheckSite).
+template <int CheckSite>
 [[gnu::always_inline]] inline std::int16_t Ask(TextView prompt) {
   std::int32_t answer = 0;
   WriteText(0, Output, prompt);
@@ -28,10 +30,10 @@ namespace {
 }  // namespace
 
 Answers Dialogue() {
-  const std::int16_t count = Ask("How many integers?");
-  const std::int16_t perLine = Ask("How many integers per line?");
-  const std::int16_t lower = Ask("Lower limit?");
-  const std::int16_t upper = Ask("Upper limit?");
+  const std::int16_t count = Ask<1>("How many integers?");
+  const std::int16_t perLine = Ask<2>("How many integers per line?");
+  const std::int16_t lower = Ask<3>("Lower limit?");
+  const std::int16_t upper = Ask<4>("Upper limit?");
   return {count, perLine, lower, upper};
 }
 

@@ -35,11 +35,16 @@ void IOCheck();
 // is called as a plain routine (see RANDTABLE_CALL_FOR_GOOD).
 void DivisionByZero();
 
+// Names a copy of a routine that is inlined at several places, such as the dialogue's question:
+// such a routine is a template whose parameter CheckSite, different for each copy, hides this
+// one, so that the checks of each copy stay call sites of their own (see RANDTABLE_CALL_FOR_GOOD).
+inline constexpr int CheckSite = 0;
+
 }  // namespace randtable
 
 // Calls `routine`, a routine that takes its caller's return address and never comes back to it,
 // so that the return address lies on the caller's source line: addr2line names the line of the
-// call, and not the statement after it or no line at all. Three things make it so with every
+// call, and not the statement after it or no line at all. Four things make it so with every
 // compiler and with link-time optimisation:
 // - the call goes through a pointer that the compiler cannot follow, so it never learns that the
 //   routine does not return (as it would across files with link-time optimisation) and keeps
@@ -47,14 +52,16 @@ void DivisionByZero();
 // - a marker instruction follows the call: the return address is the marker's, which belongs to
 //   the caller's line;
 // - nothing after the marker is reached, so no register is restored between the call and the
-//   marker (restored values carry no source line).
-#define RANDTABLE_CALL_FOR_GOOD(routine) \
-  do {                                   \
-    void (*routineToCall)() = (routine); \
-    asm("" : "+r"(routineToCall));       \
-    routineToCall();                     \
-    asm volatile("nop");                 \
-    __builtin_unreachable();             \
+//   marker (restored values carry no source line);
+// - the marker names its site, by the line and the CheckSite in scope, so that the compiler
+//   merges no two sites into one (their code is alike, and nothing follows it).
+#define RANDTABLE_CALL_FOR_GOOD(routine)                         \
+  do {                                                           \
+    void (*routineToCall)() = (routine);                         \
+    asm("" : "+r"(routineToCall));                               \
+    routineToCall();                                             \
+    asm volatile("nop" : : "i"(CheckSite * 0x10000 + __LINE__)); \
+    __builtin_unreachable();                                     \
   } while (false)
 
 // Calls `raise` (which takes the return address of its call as the error's point) when `failed`
