@@ -181,6 +181,10 @@ std::string SourceLineOf(const std::string& image, std::uint32_t offset) {
   return found;
 }
 
+e2e::CodeSites ImageSites(const std::string& image, const ImageLayout& layout) {
+  return e2e::CodeSites(image, Addr2line, Objdump, layout.base);
+}
+
 std::string InstructionAt(const std::string& image, std::uint32_t offset) {
   const auto layout = ReadImageLayout(image);
   if (!Runnable(Objdump) || !layout) return "";
