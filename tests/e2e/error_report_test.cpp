@@ -92,7 +92,8 @@ class ReportAddressTest : public ::testing::Test {
 
 // What the tools say of an offset, for the messages.
 std::string Described(const CodeSites& sites, const std::string& digits) {
-  std::string text = "0x" + digits + " after \"" + sites.InstructionBefore(OffsetOf(digits)) + "\":";
+  std::string text =
+      "0x" + digits + " after \"" + sites.InstructionBefore(OffsetOf(digits)) + "\":";
   for (const SourceFrame& frame : sites.FramesAt(OffsetOf(digits)))
     text += " " + frame.function + " at " + frame.file + ":" + std::to_string(frame.line) + ";";
   return text;
@@ -128,8 +129,8 @@ TEST_F(ReportAddressTest, NamesTheFailingCheck) {
   const std::vector<int> table =
       sites.CallLinesIn("randtable::IOCheck()", "program/number_table.cpp");
   ASSERT_EQ(table.size(), 3U) << ::testing::PrintToString(table);
-  const SourceFrame remainder = CheckedFrame(sites, division.errorAddress,
-                                             "randtable::DivisionByZero()", "program/number_table.cpp");
+  const SourceFrame remainder = CheckedFrame(
+      sites, division.errorAddress, "randtable::DivisionByZero()", "program/number_table.cpp");
   EXPECT_GT(remainder.line, table[1]) << ::testing::PrintToString(table);
   EXPECT_LT(remainder.line, table[2]) << ::testing::PrintToString(table);
 

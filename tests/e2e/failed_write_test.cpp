@@ -110,10 +110,9 @@ TEST_P(OneFailedWriteTest, ReportNamesTheCheckAfterTheFailedStatement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, OneFailedWriteTest,
-    ::testing::Values(
-        Statement{"Prompt", 2, Questions[1].c_str(), "program/dialogue.cpp", 1},
-        Statement{"Number", 6, "   7", "program/number_table.cpp", 1},
-        Statement{"LineEnd", 7, "\\r\\n", "program/number_table.cpp", 2}),
+    ::testing::Values(Statement{"Prompt", 2, Questions[1].c_str(), "program/dialogue.cpp", 1},
+                      Statement{"Number", 6, "   7", "program/number_table.cpp", 1},
+                      Statement{"LineEnd", 7, "\\r\\n", "program/number_table.cpp", 2}),
     [](const ::testing::TestParamInfo<Statement>& info) { return info.param.name; });
 
 TEST_F(OneFailedWriteTest, FailedExitFlushEndsWith101AndNoReport) {
