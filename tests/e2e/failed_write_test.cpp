@@ -57,7 +57,7 @@ FailedWrite RunFailingWrite(Sink sink, const std::string& input, int when) {
 std::string ReportedAddress(const std::string& written) {
   const std::string head = "Runtime error 101 at $";
   const std::size_t at = written.find(head);
-  const std::string digits = at == std::string::npos ? "" : written.substr(at + head.size(), 8);
+  std::string digits = at == std::string::npos ? "" : written.substr(at + head.size(), 8);
   if (digits.size() != 8 || digits.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
     ADD_FAILURE() << "no report of error 101 in " << written;
     return "";

@@ -47,7 +47,7 @@ class CodeSites {
     std::string text;
   };
   const std::vector<Instruction>& Disassembly() const;
-  std::vector<std::vector<SourceFrame>> FramesOf(const std::vector<std::uint64_t>& addresses) const;
+  std::vector<std::vector<SourceFrame>> FramesOf(const std::vector<std::uint64_t>& offsets) const;
 
   std::string image_;
   std::string addr2line_;

@@ -174,7 +174,7 @@ std::optional<ImageLayout> ReadImageLayout(const std::string& path) {
 }
 
 e2e::CodeSites ImageSites(const std::string& image, const ImageLayout& layout) {
-  return e2e::CodeSites(image, Addr2line, Objdump, layout.base);
+  return {image, Addr2line, Objdump, layout.base};
 }
 
 std::string InstructionAt(const std::string& image, std::uint32_t offset) {
