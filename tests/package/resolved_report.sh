@@ -65,11 +65,13 @@ is_function() {
   return 1
 }
 
-# before OFFSET: the disassembly's instruction before the one at the offset.
+# before OFFSET: the call instruction that returns to the offset: the instruction before it, or
+# two before on MIPS, which runs the instruction after a call (its delay slot) first.
 before() {
   awk -v at="$(printf '%x' $((base + 0x$1)))" '
-    $1 == at ":" { print previous; exit }
-    $1 ~ /^[0-9a-f]+:$/ { previous = $0 }' "$listing"
+    /file format .*mips/ { slot = 1 }
+    $1 == at ":" { print slot ? second : previous; exit }
+    $1 ~ /^[0-9a-f]+:$/ { second = previous; previous = $0 }' "$listing"
 }
 
 # called_at OFFSET: the offset (hexadecimal digits) of what the instruction before OFFSET calls,
@@ -80,13 +82,15 @@ called_at() {
   printf '%X\n' $((0x$target - base))
 }
 
-# returns_from OFFSET: the offsets of the instructions after each call of the code at OFFSET.
+# returns_from OFFSET: the return addresses (offsets) of each call of the code at OFFSET.
 returns_from() {
   awk -v target="$(printf '%x' $((base + 0x$1)))" '
+    /file format .*mips/ { slot = 1 }
     $1 ~ /^[0-9a-f]+:$/ {
-      if (after) { sub(/:$/, "", $1); print $1 }
+      if (after == 1) { sub(/:$/, "", $1); print $1 }
+      if (after > 0) --after
       line = $0; sub(/<.*/, "", line); gsub(/[,\t]/, " ", line)
       count = split(line, words, " ")
-      after = count > 2 && (words[count] == target || words[count] == "0x" target)
+      if (count > 2 && (words[count] == target || words[count] == "0x" target)) after = 1 + slot
     }' "$listing" | while read -r address; do printf '%X\n' $((0x$address - base)); done
 }

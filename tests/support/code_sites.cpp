@@ -102,6 +102,10 @@ const std::vector<CodeSites::Instruction>& CodeSites::Disassembly() const {
   // Instruction lines are "  ADDRESS:<tab>MNEMONIC OPERANDS"; labels, blank lines and "..."
   // are not.
   for (std::string text; std::getline(lines, text);) {
+    // MIPS runs the instruction after a call (its delay slot) before the call: the return
+    // address is the second instruction after it.
+    if (text.find("file format") != std::string::npos && text.find("mips") != std::string::npos)
+      callLength_ = 2;
     const std::size_t first = text.find_first_not_of(' ');
     const std::size_t colon = text.find(':');
     if (first == std::string::npos || colon == std::string::npos || colon == first) continue;
@@ -119,8 +123,8 @@ std::string CodeSites::InstructionBefore(std::uint64_t offset) const {
   const auto at = std::find_if(code.begin(), code.end(), [&](const Instruction& instruction) {
     return instruction.address == base_ + offset;
   });
-  if (at == code.end() || at == code.begin()) return "";
-  return std::prev(at)->text;
+  if (at == code.end() || at - code.begin() < callLength_) return "";
+  return (at - callLength_)->text;
 }
 
 namespace {
@@ -141,8 +145,9 @@ bool CodeSites::FollowsCallOf(std::uint64_t offset, const std::string& callee) c
 std::vector<int> CodeSites::CallLinesIn(const std::string& callee, const std::string& file) const {
   const std::vector<Instruction>& code = Disassembly();
   std::vector<std::uint64_t> returns;
-  for (std::size_t k = 0; k + 1 < code.size(); ++k) {
-    if (Calls(code[k].text, callee)) returns.push_back(code[k + 1].address - base_);
+  const auto after = static_cast<std::size_t>(callLength_);
+  for (std::size_t k = 0; k + after < code.size(); ++k) {
+    if (Calls(code[k].text, callee)) returns.push_back(code[k + after].address - base_);
   }
   std::vector<int> lines;
   for (const std::vector<SourceFrame>& frames : FramesOf(returns)) {

@@ -5,6 +5,7 @@
 // hold wherever the source lies and however the debug information spells its paths.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ class CodeSites {
   // The frames of an offset, from the innermost inlined one out (addr2line -f -i -C).
   std::vector<SourceFrame> FramesAt(std::uint64_t offset) const;
 
-  // The instruction just before the one at `offset`, as objdump shows it, e.g.
-  // "call   2a40 <randtable::IOCheck()>"; "" when no instruction starts at `offset`.
+  // The call instruction that returns to `offset`, as objdump shows it, e.g.
+  // "call   2a40 <randtable::IOCheck()>": the instruction just before it (two before on MIPS,
+  // whose calls have a delay slot); "" when no instruction starts at `offset`.
   std::string InstructionBefore(std::uint64_t offset) const;
 
   // Whether the instruction before `offset` is a call of `callee` (a name as objdump -C shows it,
@@ -55,6 +57,8 @@ class CodeSites {
   std::uint64_t base_;
   mutable std::vector<Instruction> disassembly_;
   mutable bool disassembled_ = false;
+  // How many instructions a call's return address lies after the call.
+  mutable std::ptrdiff_t callLength_ = 1;
 };
 
 // The sites of the program under test, read with the build's own addr2line and objdump (those of
