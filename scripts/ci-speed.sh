@@ -66,12 +66,15 @@ table_fault() {
   tail -c +"$((${#prompts} + 1))" "$table" | awk -v numbers="$numbers" '
     BEGIN { RS = "\r\n"; whole = int(numbers / 16); rest = numbers % 16 }
     { lines++ }
-    /[^ 0-9-]/ { print "line " NR " holds other characters than digits, blanks and signs"; exit }
+    /[^ 0-9-]/ {
+      print "line " NR " holds other characters than digits, blanks and signs"; bad = 1; exit }
     NR <= whole && (length($0) < 64 || length($0) > 96) {
-      print "line " NR " is " length($0) " characters long, not 16 fields of 4 to 6"; exit }
+      print "line " NR " is " length($0) " characters long, not 16 fields of 4 to 6"
+      bad = 1; exit }
     NR > whole && (length($0) < 4 * rest || length($0) > 6 * rest) {
-      print "the last line is " length($0) " characters long, not " rest " fields of 4 to 6"; exit }
-    END { if (lines != whole + 1) print lines " lines, not " whole + 1 }'
+      print "the last line is " length($0) " characters long, not " rest " fields of 4 to 6"
+      bad = 1; exit }
+    END { if (!bad && lines != whole + 1) print lines " lines, not " whole + 1 }'
 }
 
 failed=0
