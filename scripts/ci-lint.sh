@@ -59,7 +59,8 @@ compiled_in() {
 # Each source once, with the lint build that checks it: the Linux one where it compiles it, the
 # Windows one for the rest (the Windows platform layer and the Windows programs of the Wine tests).
 mapfile -t linux_compiled < <(compiled_in lint)
-mapfile -t windows_only < <(compiled_in lint-windows | grep -vxF -f <(printf '%s\n' "${linux_compiled[@]}"))
+mapfile -t windows_only < <(compiled_in lint-windows |
+  grep -vxF -f <(printf '%s\n' "${linux_compiled[@]}"))
 checks=()
 for file in "${linux_compiled[@]}"; do checks+=("$file" lint); done
 for file in "${windows_only[@]}"; do checks+=("$file" lint-windows); done
@@ -73,7 +74,8 @@ for file in "${sources[@]}"; do
   esac
 done
 
-echo "== clang-tidy: ${#linux_compiled[@]} files of build/lint, ${#windows_only[@]} of build/lint-windows"
+echo "== clang-tidy: ${#linux_compiled[@]} files of build/lint," \
+  "${#windows_only[@]} of build/lint-windows"
 # One log per source, so that findings of parallel runs do not interleave.
 rm -rf build/lint/tidy
 mkdir -p build/lint/tidy

@@ -125,9 +125,11 @@ for path in "${paths[@]}"; do
   echo "ran: $ran"
   verdict=$(awk -v n="$count" -v b="$budget" -v numbers="$numbers" 'BEGIN {
     change = (n - b) * 100 / b
-    state = change > 1 ? "FAIL: more than 1% above the budget" : \
-      change < -3 ? "FAIL: more than 3% below the budget, which is stale: set it to the count" : "PASS"
-    printf "%d instructions (%.1f a number), budget %d: %+.2f%%: %s", n, n / numbers, b, change, state
+    state = "PASS"
+    if (change > 1) state = "FAIL: more than 1% above the budget"
+    if (change < -3) state = "FAIL: more than 3% below the budget, which is stale: set it to the count"
+    printf "%d instructions (%.1f a number), budget %d: %+.2f%%: %s", n, n / numbers, b, change,
+      state
   }')
   echo "$verdict"
   case "$verdict" in *FAIL*) failed=1 ;; esac
