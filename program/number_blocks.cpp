@@ -153,11 +153,13 @@ BlockRun FailedInBlock(BufferRun& buffer, const BlockFields& fields, std::int32_
 
 // The blocks' loop over f, for one direction of the range.
 template <bool Reversed>
-[[gnu::always_inline]] inline BlockRun RunBlocks(TextChannel& f, const TableLayout& layout) {
+[[gnu::always_inline]] inline BlockRun RunBlocks(TextChannel& f, const Answers& answers) {
+  const std::int32_t n = RangeSize(answers);
+  const std::int32_t perLine = answers.perLine;
   BlockSettings s{};
-  s.range = static_cast<std::uint32_t>(layout.n < 0 ? -(layout.n + 1) : layout.n);
-  s.first = static_cast<std::uint32_t>(layout.first);
-  s.perLine = static_cast<std::uint32_t>(layout.perLine < 0 ? -layout.perLine : layout.perLine);
+  s.range = static_cast<std::uint32_t>(n < 0 ? -(n + 1) : n);
+  s.first = static_cast<std::uint32_t>(std::int32_t{answers.lower});
+  s.perLine = static_cast<std::uint32_t>(perLine < 0 ? -perLine : perLine);
   s.lineStep = static_cast<std::uint32_t>(Block) % s.perLine;
   const ShortString<3>& lineEnd = LineEndOf(f);
   s.lineEnd = static_cast<std::uint32_t>(FieldWordOf(lineEnd.bytes, lineEnd.length));
@@ -169,7 +171,7 @@ template <bool Reversed>
   }
   BufferRun buffer(f);
   MT19937Run<Block> words;
-  const std::int32_t count = layout.count;
+  const std::int32_t count = answers.count;
   std::int32_t position = 0;
   BlockFields fields{};
   while (count - position >= Block) {
@@ -187,17 +189,16 @@ template <bool Reversed>
   return BlockRun{position, FailedStatement::None};
 }
 
-BlockRun RunPortable(TextChannel& f, const TableLayout& layout) {
-  return layout.n < 0 ? RunBlocks<true>(f, layout) : RunBlocks<false>(f, layout);
+BlockRun RunPortable(TextChannel& f, const Answers& answers) {
+  return RangeSize(answers) < 0 ? RunBlocks<true>(f, answers) : RunBlocks<false>(f, answers);
 }
 
-// On x86-64 the blocks are also built for 256-bit vectors, for processors that have them.
 #if defined(__x86_64__)
-[[gnu::target("avx2")]] BlockRun RunWide(TextChannel& f, const TableLayout& layout) {
-  return layout.n < 0 ? RunBlocks<true>(f, layout) : RunBlocks<false>(f, layout);
+// On x86-64 the blocks are also built for 256-bit vectors, for processors that have them
+// (elsewhere the processor's record never reports them, and no caller asks for them).
+[[gnu::target("avx2")]] BlockRun RunWide(TextChannel& f, const Answers& answers) {
+  return RangeSize(answers) < 0 ? RunBlocks<true>(f, answers) : RunBlocks<false>(f, answers);
 }
-#else
-BlockRun RunWide(TextChannel& f, const TableLayout& layout) { return RunPortable(f, layout); }
 #endif
 
 }  // namespace
@@ -207,8 +208,11 @@ bool BlocksMayWrite(const TextChannel& f, std::int32_t perLine) {
          LineEndOf(f).length <= FieldWordSize - TableFieldLongest;
 }
 
-BlockRun WriteNumberBlocks(TextChannel& f, const TableLayout& layout, bool wide) {
-  return wide ? RunWide(f, layout) : RunPortable(f, layout);
+BlockRun WriteNumberBlocks(TextChannel& f, const Answers& answers, [[maybe_unused]] bool wide) {
+#if defined(__x86_64__)
+  if (wide) return RunWide(f, answers);
+#endif
+  return RunPortable(f, answers);
 }
 
 }  // namespace randtable
