@@ -13,7 +13,7 @@ constexpr std::uint32_t LowerMask = 0x7FFFFFFFU;
 constexpr std::uint32_t MatrixA = 0x9908B0DFU;
 constexpr std::uint32_t SeedMultiplier = 1812433253U;
 
-using StateWords = std::uint32_t[N];
+using StateBlock = std::uint32_t[N];
 
 [[gnu::always_inline]] inline std::uint32_t Twisted(std::uint32_t word, std::uint32_t next,
                                                     std::uint32_t middle) {
@@ -24,7 +24,7 @@ using StateWords = std::uint32_t[N];
 
 // Steps `from` to `to` of a twist; `ahead` is the distance from a step's word to the one it takes
 // as `middle`.
-[[gnu::always_inline]] inline void TwistSteps(StateWords& mt, std::int32_t from, std::int32_t to,
+[[gnu::always_inline]] inline void TwistSteps(StateBlock& mt, std::int32_t from, std::int32_t to,
                                               std::int32_t ahead) {
   for (std::int32_t kk = from; kk < to; ++kk) {
     mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + ahead]);
@@ -33,7 +33,7 @@ using StateWords = std::uint32_t[N];
 
 // A new block in place: the later steps read words the earlier ones have already replaced. The
 // long runs take a multiple of eight steps, so that they vectorise.
-[[gnu::always_inline]] inline void TwistBlock(StateWords& mt) {
+[[gnu::always_inline]] inline void TwistBlock(StateBlock& mt) {
   constexpr std::int32_t Lanes = 8;
   constexpr std::int32_t FirstRun = (N - M) / Lanes * Lanes;
   constexpr std::int32_t SecondRun = N - M + (M - 1) / Lanes * Lanes;
@@ -44,17 +44,17 @@ using StateWords = std::uint32_t[N];
   mt[N - 1] = Twisted(mt[N - 1], mt[0], mt[M - 1]);
 }
 
-void TwistPortable(StateWords& mt) { TwistBlock(mt); }
+void TwistPortable(StateBlock& mt) { TwistBlock(mt); }
 
 #if defined(__x86_64__)
 // On x86-64 the twist is also built for 256-bit vectors (elsewhere the processor's record never
 // reports them).
-[[gnu::target("avx2")]] void TwistWide(StateWords& mt) { TwistBlock(mt); }
+[[gnu::target("avx2")]] void TwistWide(StateBlock& mt) { TwistBlock(mt); }
 #endif
 
 // The C library's record of the processor chooses, at no cost worth keeping the answer for: a
 // twist comes once every 624 words.
-void Twist(StateWords& mt) {
+void Twist(StateBlock& mt) {
 #if defined(__x86_64__)
   if (platform::HasWideVectors()) {
     TwistWide(mt);
@@ -65,7 +65,7 @@ void Twist(StateWords& mt) {
 }
 
 // Fills the state from the seed s.
-void SeedMT19937(StateWords& mt, std::uint32_t s) {
+void SeedMT19937(StateBlock& mt, std::uint32_t s) {
   mt[0] = s;
   for (std::int32_t i = 1; i < N; ++i) {
     mt[i] = SeedMultiplier * (mt[i - 1] ^ (mt[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
@@ -74,26 +74,26 @@ void SeedMT19937(StateWords& mt, std::uint32_t s) {
 
 }  // namespace
 
-std::uint32_t MT19937::seedWord_ = 0;
-std::uint32_t MT19937::seededWord_ = 0;
-std::int32_t MT19937::outputIndex_ = MT19937::NotSeeded;
-std::uint32_t MT19937::stateWords_[MTStateSize] = {};
+std::uint32_t MT19937::SeedWord = 0;
+std::uint32_t MT19937::SeededWord = 0;
+std::int32_t MT19937::OutputIndex = MT19937::NotSeeded;
+std::uint32_t MT19937::StateWords[MTStateSize] = {};
 
 void MT19937::StartBlock() {
-  if (seedWord_ != seededWord_ || outputIndex_ == NotSeeded) {
-    SeedMT19937(stateWords_, seedWord_);
-    seedWord_ = ~seedWord_;
-    seededWord_ = seedWord_;
+  if (SeedWord != SeededWord || OutputIndex == NotSeeded) {
+    SeedMT19937(StateWords, SeedWord);
+    SeedWord = ~SeedWord;
+    SeededWord = SeedWord;
   }
-  Twist(stateWords_);
-  outputIndex_ = 0;
+  Twist(StateWords);
+  OutputIndex = 0;
 }
 
 void ResetGenerator() {
-  MT19937::seedWord_ = 0;
-  MT19937::seededWord_ = 0;
-  MT19937::outputIndex_ = MT19937::NotSeeded;
-  for (std::uint32_t& word : MT19937::stateWords_) word = 0;
+  MT19937::SeedWord = 0;
+  MT19937::SeededWord = 0;
+  MT19937::OutputIndex = MT19937::NotSeeded;
+  for (std::uint32_t& word : MT19937::StateWords) word = 0;
 }
 
 }  // namespace randtable

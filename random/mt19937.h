@@ -43,17 +43,17 @@ class MT19937 {
   MT19937() = delete;
 
   // Stores a new seed word; the next draw seeds from it.
-  static void StoreSeed(std::uint32_t seed) { seedWord_ = seed; }
+  static void StoreSeed(std::uint32_t seed) { SeedWord = seed; }
 
   // The public seed word: after each seeding it holds the complement of the seed used.
-  [[nodiscard]] static std::uint32_t SeedWord() { return seedWord_; }
+  [[nodiscard]] static std::uint32_t CurrentSeedWord() { return SeedWord; }
 
   // The next state word, the output word before its tempering, seeding first when the seed word
   // has changed or nothing was seeded.
   static std::uint32_t NextStateWord() {
-    if (seedWord_ != seededWord_ || outputIndex_ >= MTStateSize) [[unlikely]]
+    if (SeedWord != SeededWord || OutputIndex >= MTStateSize) [[unlikely]]
       StartBlock();
-    return stateWords_[outputIndex_++];
+    return StateWords[OutputIndex++];
   }
 
   // The next 32-bit output word.
@@ -72,16 +72,16 @@ class MT19937 {
   // nothing was seeded, twists, and sets the output index to the block's first word.
   static void StartBlock();
 
-  // A draw that finds seedWord_ changed since the last seeding seeds afresh: seededWord_ is the
+  // A draw that finds SeedWord changed since the last seeding seeds afresh: SeededWord is the
   // seed word as that seeding left it.
-  static std::uint32_t seedWord_;
-  static std::uint32_t seededWord_;
+  static std::uint32_t SeedWord;
+  static std::uint32_t SeededWord;
   // The index of the next output word: 624 when the block is used up, NotSeeded before the first
   // seeding.
-  static std::int32_t outputIndex_;
+  static std::int32_t OutputIndex;
   // The state words of the current block. A draw tempers the word it takes: the twist only
   // replaces them, and the number table's blocks temper theirs a block at a time, in lanes.
-  static std::uint32_t stateWords_[MTStateSize];
+  static std::uint32_t StateWords[MTStateSize];
 };
 
 // The generator as a process starts: not seeded, seed word 0.
@@ -110,10 +110,10 @@ class MT19937Run {
  public:
   // A changed seed (or none yet) sends the first words through the draw, which seeds.
   MT19937Run()
-      : next_(MT19937::seedWord_ == MT19937::seededWord_ ? MT19937::outputIndex_ : MTStateSize) {}
+      : next_(MT19937::SeedWord == MT19937::SeededWord ? MT19937::OutputIndex : MTStateSize) {}
   MT19937Run(const MT19937Run&) = delete;
   MT19937Run& operator=(const MT19937Run&) = delete;
-  ~MT19937Run() { MT19937::outputIndex_ = next_; }
+  ~MT19937Run() { MT19937::OutputIndex = next_; }
 
   // The next Count state words as a Words (an array or a vector of Count words): straight from
   // the current block while it holds them, else one draw at a time, which twists where a draw
@@ -123,13 +123,13 @@ class MT19937Run {
     static_assert(sizeof(Words) == Count * sizeof(std::uint32_t), "Count words");
     Words words;
     if (next_ <= MTStateSize - Count) [[likely]] {
-      std::memcpy(&words, MT19937::stateWords_ + next_, sizeof words);
+      std::memcpy(&words, MT19937::StateWords + next_, sizeof words);
       next_ += Count;
     } else {
       std::uint32_t drawn[Count];
-      MT19937::outputIndex_ = next_;
+      MT19937::OutputIndex = next_;
       for (std::uint32_t& word : drawn) word = MT19937::NextStateWord();
-      next_ = MT19937::outputIndex_;
+      next_ = MT19937::OutputIndex;
       std::memcpy(&words, drawn, sizeof words);
     }
     return words;

@@ -14,7 +14,7 @@ namespace randtable {
 // The generator's seeding record, which no caller of the program reads.
 class MT19937TestAccess {
  public:
-  static std::uint32_t SeededWord() { return MT19937::seededWord_; }
+  static std::uint32_t SeededWord() { return MT19937::SeededWord; }
 };
 
 namespace {
@@ -84,7 +84,7 @@ TEST(MT19937Test, AfterSeedingRandSeedHoldsTheComplement) {
   Unload();
   MT19937::StoreSeed(1000);
   MT19937::NextWord();
-  EXPECT_EQ(MT19937::SeedWord(), ~1000U);
+  EXPECT_EQ(MT19937::CurrentSeedWord(), ~1000U);
   EXPECT_EQ(MT19937TestAccess::SeededWord(), ~1000U);
 }
 
