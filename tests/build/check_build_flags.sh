@@ -1,12 +1,12 @@
 #!/bin/sh
-# Configures two builds of the program alone and checks the flags of their compile and link
+# Configures three builds of the program alone and checks the flags of their compile and link
 # lines and what their default target holds:
-#   package: CMAKE_BUILD_TYPE=None with flags given in CXXFLAGS and LDFLAGS, as a distribution's
-#     package build does: exactly those flags, none of the project's own optimisation, hardening
-#     or definitions;
+#   package: flags given in CXXFLAGS and LDFLAGS, as a distribution's package build does, with
+#     CMAKE_BUILD_TYPE=None or none: exactly those flags, none of the project's own
+#     optimisation, hardening or definitions;
 #   plain: `cmake -B DIR` without a build type or flags: the hardened RelWithDebInfo build.
-# Both without tests (BUILD_TESTING=OFF), where GoogleTest cannot be found: the configure must
-# not need it. Neither default target holds the static program, the Windows build, the
+# All without tests (BUILD_TESTING=OFF), where GoogleTest cannot be found: the configure must
+# not need it. No default target holds the static program, the Windows build, the
 # benchmarks or a test target.
 #   check_build_flags.sh SOURCE_DIR SCRATCH_DIR CXX
 # Exit 77 (skipped) without make.
@@ -64,18 +64,22 @@ only_the_program() {
   done
 }
 
-configure package "-O1 -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3" "-Wl,--as-needed" \
-  -DCMAKE_BUILD_TYPE=None
-has "package: the compile line" "$compile" -O1 -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3
-lacks "package: the compile line" "$compile" -O2 -DNDEBUG " -g " -D_FORTIFY_SOURCE=2 \
-  -fstack-protector -fstack-clash-protection -fcf-protection -mbranch-protection -fPIE -fPIC
-has "package: the link line" "$link" -Wl,--as-needed
-lacks "package: the link line" "$link" -pie relro now
-only_the_program package
+# Debian's debhelper names the build type None; Fedora's %cmake names none.
+for build_type in None ""; do
+  name=package${build_type:+-$build_type}
+  configure "$name" "-O1 -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3" "-Wl,--as-needed" \
+    -DCMAKE_BUILD_TYPE="$build_type"
+  has "$name: the compile line" "$compile" -O1 -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3
+  lacks "$name: the compile line" "$compile" -O2 -DNDEBUG " -g " -D_FORTIFY_SOURCE=2 \
+    -fstack-protector -fstack-clash-protection -fcf-protection -mbranch-protection -fPIE -fPIC
+  has "$name: the link line" "$link" -Wl,--as-needed
+  lacks "$name: the link line" "$link" -pie relro now
+  only_the_program "$name"
+done
 
-configure plain "" ""
+configure plain "" "" -DCMAKE_BUILD_TYPE=
 has "plain: the compile line" "$compile" -O2 -g -DNDEBUG -D_FORTIFY_SOURCE=2 \
   -fstack-protector-strong -fstack-clash-protection -fPIE
 has "plain: the link line" "$link" -pie -Wl,-z,relro,-z,now
 only_the_program plain
-echo "check_build_flags: both builds as expected"
+echo "check_build_flags: every build as expected"
