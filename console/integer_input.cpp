@@ -8,11 +8,9 @@ namespace {
 constexpr std::uint8_t CtrlZ = 26;
 constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t LF = 10;
-constexpr std::int32_t TokenCapacity = 255;
+bool UsedUp(const TextChannel& f) { return f.UsedUp(); }
 
-bool UsedUp(const TextChannel& f) { return f.position >= f.filled; }
-
-std::uint8_t Current(const TextChannel& f) { return f.buffer[f.position]; }
+std::uint8_t Current(const TextChannel& f) { return f.Current(); }
 
 // Byte 26 (Ctrl-Z) at the read position stands for end of input and is never taken.
 bool AtCtrlZ(const TextChannel& f) { return Current(f) == CtrlZ; }
@@ -22,23 +20,19 @@ bool AtEnd(const TextChannel& f) { return UsedUp(f) || AtCtrlZ(f); }
 
 bool IsBlank(std::uint8_t byte) { return byte <= ' ' && byte != CtrlZ; }
 
-void Refill(TextChannel& f) { f.transfer(f); }
+void Refill(TextChannel& f) { f.Transfer(); }
 
 // Takes the byte at the read position, refilling at once when that used the buffer up.
 void Take(TextChannel& f) {
-  ++f.position;
+  f.Advance();
   if (UsedUp(f)) Refill(f);
-}
-
-void EndOfInput(TextChannel& f) {
-  if (f.statementFlush != nullptr) f.statementFlush(f);
 }
 
 }  // namespace
 
 bool CheckRead(TextChannel& f) {
   if (IoResult != 0) return false;
-  switch (f.mode) {
+  switch (f.Mode()) {
     case ModeInput:
       if (UsedUp(f)) Refill(f);
       return true;
@@ -79,7 +73,7 @@ void ReadInteger(TextChannel& f, std::int32_t& destination) {
   if (!CheckRead(f)) return;
   NumberToken token;
   token.length = 0;
-  if (IgnoreSpaces(f) && !AtEnd(f)) ReadNumeric(f, token, TokenCapacity);
+  if (IgnoreSpaces(f) && !AtEnd(f)) ReadNumeric(f, token, NumberTokenCapacity);
   if (token.length == 0) return;
   std::int32_t code = 0;
   destination = SignedValue(token, code);
@@ -88,25 +82,26 @@ void ReadInteger(TextChannel& f, std::int32_t& destination) {
 
 void ReadLineEnd(TextChannel& f) {
   if (!CheckRead(f)) return;
+  // At the end of the input the read statement ends as a write statement does.
   if (UsedUp(f)) {
-    EndOfInput(f);
+    f.EndStatement();
     return;
   }
   for (;;) {
     if (AtCtrlZ(f)) return;
     const std::uint8_t taken = Current(f);
-    ++f.position;
+    f.Advance();
     if (taken == LF) return;
     if (UsedUp(f)) {
       Refill(f);
       if (UsedUp(f)) {
-        EndOfInput(f);
+        f.EndStatement();
         return;
       }
     }
     if (AtCtrlZ(f)) return;
     if (taken == CR) {
-      if (Current(f) == LF) ++f.position;
+      if (Current(f) == LF) f.Advance();
       return;
     }
   }
