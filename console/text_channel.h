@@ -120,10 +120,8 @@ class TextChannel {
   [[nodiscard]] bool UsedUp() const { return position_ >= filled_; }
   // The byte at the read position (valid while the buffer is not used up).
   [[nodiscard]] std::uint8_t Current() const { return buffer_[position_]; }
-  // Takes the byte at the read position; a used-up buffer stays as it is.
-  void Advance() {
-    if (!UsedUp()) ++position_;
-  }
+  // Takes the byte at the read position, of a buffer that is not used up.
+  void Advance() { ++position_; }
 
  private:
   friend class BufferRun;
@@ -220,10 +218,8 @@ class BufferRun {
   // The bytes waiting in the buffer: after a write-out, the overflow moved to the front.
   [[nodiscard]] std::ptrdiff_t Waiting() const { return at_; }
 
-  // Keeps the first `length` of the waiting bytes and drops the rest.
-  void KeepWaiting(std::ptrdiff_t length) {
-    if (length >= 0 && length <= at_) at_ = length;
-  }
+  // Keeps the first `length` (at most Waiting()) of the waiting bytes and drops the rest.
+  void KeepWaiting(std::ptrdiff_t length) { at_ = length; }
 
  private:
   TextChannel& f_;
