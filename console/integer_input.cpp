@@ -8,15 +8,12 @@ namespace {
 constexpr std::uint8_t CtrlZ = 26;
 constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t LF = 10;
-bool UsedUp(const TextChannel& f) { return f.UsedUp(); }
-
-std::uint8_t Current(const TextChannel& f) { return f.Current(); }
 
 // Byte 26 (Ctrl-Z) at the read position stands for end of input and is never taken.
-bool AtCtrlZ(const TextChannel& f) { return Current(f) == CtrlZ; }
+bool AtCtrlZ(const TextChannel& f) { return f.Current() == CtrlZ; }
 
 // No input at the read position: the buffer is used up or a Ctrl-Z stands there.
-bool AtEnd(const TextChannel& f) { return UsedUp(f) || AtCtrlZ(f); }
+bool AtEnd(const TextChannel& f) { return f.UsedUp() || AtCtrlZ(f); }
 
 bool IsBlank(std::uint8_t byte) { return byte <= ' ' && byte != CtrlZ; }
 
@@ -25,7 +22,7 @@ void Refill(TextChannel& f) { f.Transfer(); }
 // Takes the byte at the read position, refilling at once when that used the buffer up.
 void Take(TextChannel& f) {
   f.Advance();
-  if (UsedUp(f)) Refill(f);
+  if (f.UsedUp()) Refill(f);
 }
 
 }  // namespace
@@ -34,7 +31,7 @@ bool CheckRead(TextChannel& f) {
   if (IoResult != 0) return false;
   switch (f.Mode()) {
     case ModeInput:
-      if (UsedUp(f)) Refill(f);
+      if (f.UsedUp()) Refill(f);
       return true;
     case ModeOutput:
       SetIoResult(NotOpenForInput);
@@ -47,14 +44,14 @@ bool CheckRead(TextChannel& f) {
 
 bool NextChar(TextChannel& f, NumberToken& text, std::int32_t capacity) {
   if (AtEnd(f)) return false;
-  if (text.length < capacity) text.bytes[text.length++] = static_cast<char>(Current(f));
+  if (text.length < capacity) text.bytes[text.length++] = static_cast<char>(f.Current());
   Take(f);
   return true;
 }
 
 bool IgnoreSpaces(TextChannel& f) {
   if (AtEnd(f)) return false;
-  while (IsBlank(Current(f))) {
+  while (IsBlank(f.Current())) {
     Take(f);
     if (AtEnd(f)) break;
   }
@@ -64,7 +61,7 @@ bool IgnoreSpaces(TextChannel& f) {
 void ReadNumeric(TextChannel& f, NumberToken& token, std::int32_t capacity) {
   for (;;) {
     if (!NextChar(f, token, capacity) || token.length >= capacity) return;
-    if (UsedUp(f) || Current(f) <= ' ') return;
+    if (f.UsedUp() || f.Current() <= ' ') return;
   }
 }
 
@@ -83,25 +80,25 @@ void ReadInteger(TextChannel& f, std::int32_t& destination) {
 void ReadLineEnd(TextChannel& f) {
   if (!CheckRead(f)) return;
   // At the end of the input the read statement ends as a write statement does.
-  if (UsedUp(f)) {
+  if (f.UsedUp()) {
     f.EndStatement();
     return;
   }
   for (;;) {
     if (AtCtrlZ(f)) return;
-    const std::uint8_t taken = Current(f);
+    const std::uint8_t taken = f.Current();
     f.Advance();
     if (taken == LF) return;
-    if (UsedUp(f)) {
+    if (f.UsedUp()) {
       Refill(f);
-      if (UsedUp(f)) {
+      if (f.UsedUp()) {
         f.EndStatement();
         return;
       }
     }
     if (AtCtrlZ(f)) return;
     if (taken == CR) {
-      if (Current(f) == LF) f.Advance();
+      if (f.Current() == LF) f.Advance();
       return;
     }
   }

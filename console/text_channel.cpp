@@ -55,6 +55,8 @@ void RefillChannel(TextChannel& f) {
   f.position_ = 0;
 }
 
+bool HandleIsDevice(const TextChannel& f) { return IsDevice(f.handle_); }
+
 void TextChannel::WriteOutFullBuffer() {
   const std::int32_t overflow = position_ - TextBufferSize;
   position_ = TextBufferSize;

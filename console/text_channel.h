@@ -81,12 +81,6 @@ class TextChannel {
 
   [[nodiscard]] std::int32_t Mode() const { return mode_; }
 
-  // The channel's line end.
-  [[nodiscard]] const ShortString<3>& LineEnd() const { return lineEnd_; }
-
-  // Asks the system again whether the channel's handle is a character device.
-  [[nodiscard]] bool HandleIsDevice() const { return IsDevice(handle_); }
-
   // True when nothing is written out at the end of a statement.
   [[nodiscard]] bool WaitsForFullBuffer() const { return statementFlush_ == nullptr; }
 
@@ -128,6 +122,8 @@ class TextChannel {
   friend class TextChannelTestAccess;
   friend void WriteOutChannel(TextChannel& f);
   friend void RefillChannel(TextChannel& f);
+  friend const ShortString<3>& LineEndOf(const TextChannel& f);
+  friend bool HandleIsDevice(const TextChannel& f);
 
   // Writes out the full buffer of a channel whose position has passed its end: the first 256
   // bytes go, and the overflow moves to the front of the emptied buffer.
@@ -174,11 +170,11 @@ inline bool TakesBufferRuns(const TextChannel& f) {
 }
 
 // The channel's line end.
-inline const ShortString<3>& LineEndOf(const TextChannel& f) { return f.LineEnd(); }
+inline const ShortString<3>& LineEndOf(const TextChannel& f) { return f.lineEnd_; }
 
 // Asks the system again whether the channel's handle is a character device: the report's walk
 // keeps to a few lines there, whatever the channel decided when it was opened.
-inline bool HandleIsDevice(const TextChannel& f) { return f.HandleIsDevice(); }
+bool HandleIsDevice(const TextChannel& f);
 
 // Field words put into an output buffer in runs of up to BufferRunWords, for a writer that tests
 // for a full buffer once a run (the number table's blocks) and so holds the position in a

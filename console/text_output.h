@@ -48,7 +48,7 @@ inline bool CanWrite(const TextChannel& f) {
 inline void WriteLineEnd(TextChannel& f) {
   if (IoResult != 0) return;
   if (!CanWrite(f)) return;
-  const ShortString<3>& lineEnd = f.LineEnd();
+  const ShortString<3>& lineEnd = LineEndOf(f);
   f.PutChunk<sizeof lineEnd.bytes>(lineEnd.bytes, lineEnd.length);
   WriteEnd(f);
 }

@@ -242,7 +242,7 @@ TEST_F(TextOutputTest, StartUpBindsThreeChannelsAndDecidesTheirPolicyOnce) {
       EXPECT_EQ(Access::Transfer(*f), &WriteOutChannel);
       EXPECT_EQ(Access::StatementFlush(*f), device ? &WriteOutChannel : nullptr)
           << "device " << device;
-      EXPECT_EQ(f->LineEnd().length, 2);
+      EXPECT_EQ(LineEndOf(*f).length, 2);
     }
   }
   // Output and StdOut share a handle but not a buffer.
