@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "console/io_result.h"
 #include "console/short_string.h"

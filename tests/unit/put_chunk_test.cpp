@@ -1,9 +1,9 @@
-// The one way bytes go into an output buffer, at every position of the buffer, against a plain
-// byte-by-byte model of the rule: a byte that finds the buffer full first has it written out.
+// How a statement puts its bytes into an output buffer (PutChunk), at every position of the buffer,
+// against a plain byte-by-byte model of the rule: a byte that finds the buffer full first has it
+// written out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
