@@ -29,15 +29,15 @@ namespace {
 
 using namespace randtable;
 
-volatile std::int32_t dividend = 7;
-volatile std::int32_t divisor = 0;
-volatile std::int32_t quotient = 0;
+volatile std::int32_t Dividend = 7;
+volatile std::int32_t Divisor = 0;
+volatile std::int32_t Quotient = 0;
 
 // Like the main routine: a frame record whose return address leads into main.
 __attribute__((noinline)) void Divide() {
   const MainRoutineFrame frame;
   InitializeConsole();
-  quotient = dividend / divisor;
+  Quotient = Dividend / Divisor;
   RunExitSequence();
 }
 
