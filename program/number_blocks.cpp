@@ -18,7 +18,6 @@ namespace randtable {
 namespace {
 
 constexpr std::int32_t Block = NumberBlockSize;
-static_assert(Block <= BufferRunWords, "a block goes into the buffer as one run");
 static_assert(TableFieldLongest + 2 <= FieldWordSize,
               "a field and a line end of up to 2 bytes fill at most a field word");
 
@@ -179,10 +178,10 @@ template <bool Reversed>
     // The whole block goes in as one run. A block of at most 64 bytes holds at most one
     // write-out: made after it, it writes the same 256 bytes as the statement that filled the
     // buffer would have.
-#pragma GCC unroll 8
-    for (std::int32_t k = 0; k < Block; ++k) buffer.Put(fields.Word(k), Length(fields.lengths, k));
     position += Block;
-    if (!buffer.Full()) continue;
+    if (!buffer.PutRun<Block>([&](std::int32_t k) { return fields.Word(k); },
+                              [&](std::int32_t k) { return Length(fields.lengths, k); }))
+      continue;
     if (!buffer.WriteOut()) [[unlikely]]
       return FailedInBlock(buffer, fields, position - Block);
   }
