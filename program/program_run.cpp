@@ -6,6 +6,7 @@
 #include "program/exit_sequence.h"
 #include "program/frame_record.h"
 #include "program/number_table.h"
+#include "program/run_time_error.h"
 
 namespace randtable {
 
@@ -19,7 +20,9 @@ __attribute__((noinline)) void ProgramRun() {
   InitializeConsole();
   const Answers answers = Dialogue();
   NumberTable(answers);
-  RunExitSequence();
+  // The compiler must not learn that this routine never returns: main keeps a marker after its
+  // call (see RANDTABLE_CALL_FOR_GOOD).
+  RANDTABLE_CALL_UNSEEN(RunExitSequence);
 }
 
 }  // namespace randtable

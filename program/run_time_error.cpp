@@ -38,7 +38,8 @@ __attribute__((noinline)) void IOCheck() {
   if (IoResult == 0) return;
   const std::int32_t errorNumber = TakeIoResult();
   // The error's point is where this check returns to, in the caller.
-  RaiseRunTimeError(errorNumber, reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
+  RANDTABLE_CALL_UNSEEN(RaiseRunTimeError, errorNumber,
+                        reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
 }
 
 void RaiseRunTimeError(std::int32_t errorNumber, CodeAddress address) {
@@ -48,8 +49,8 @@ void RaiseRunTimeError(std::int32_t errorNumber, CodeAddress address) {
 }
 
 __attribute__((noinline)) void DivisionByZero() {
-  RaiseRunTimeError(DivisionByZeroError,
-                    reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
+  RANDTABLE_CALL_UNSEEN(RaiseRunTimeError, DivisionByZeroError,
+                        reinterpret_cast<CodeAddress>(__builtin_return_address(0)));
 }
 
 }  // namespace randtable

@@ -32,7 +32,7 @@ void IOCheck();
 [[noreturn]] void RaiseRunTimeError(std::int32_t errorNumber, CodeAddress address);
 
 // Raises run-time error DivisionByZeroError at the point of the call. It does not return; it
-// is called as a plain routine (see RANDTABLE_CALL_FOR_GOOD).
+// is not declared so, so that the marker after its call stays (see RANDTABLE_CALL_FOR_GOOD).
 void DivisionByZero();
 
 // Names a copy of a routine that is inlined at several places, such as the dialogue's question:
@@ -42,13 +42,23 @@ inline constexpr int CheckSite = 0;
 
 }  // namespace randtable
 
+// Calls `routine(...)` through a pointer that the compiler cannot follow, so that it cannot
+// learn that the routine does not return. A routine that ends the program this way is not known
+// to end it either (with link-time optimisation the compiler reads every routine's body), and so
+// its callers keep the marker after their call (see RANDTABLE_CALL_FOR_GOOD).
+#define RANDTABLE_CALL_UNSEEN(routine, ...) \
+  do {                                      \
+    auto* routineToCall = (routine);        \
+    asm("" : "+r"(routineToCall));          \
+    routineToCall(__VA_ARGS__);             \
+  } while (false)
+
 // Calls `routine`, a routine that takes its caller's return address and never comes back to it,
 // so that the return address lies on the caller's source line: addr2line names the line of the
-// call, and not the statement after it or no line at all. Four things make it so with every
-// compiler and with link-time optimisation:
-// - the call goes through a pointer that the compiler cannot follow, so it never learns that the
-//   routine does not return (as it would across files with link-time optimisation) and keeps
-//   what follows the call;
+// call, and not the statement after it or no line at all. Three things make it so with every
+// compiler and with link-time optimisation, where `routine` ends the program through
+// RANDTABLE_CALL_UNSEEN, so that the compiler does not know it never returns and keeps what
+// follows the call:
 // - a marker instruction follows the call: the return address is the marker's, which belongs to
 //   the caller's line;
 // - nothing after the marker is reached, so no register is restored between the call and the
@@ -57,9 +67,7 @@ inline constexpr int CheckSite = 0;
 //   merges no two sites into one (their code is alike, and nothing follows it).
 #define RANDTABLE_CALL_FOR_GOOD(routine)                         \
   do {                                                           \
-    void (*routineToCall)() = (routine);                         \
-    asm("" : "+r"(routineToCall));                               \
-    routineToCall();                                             \
+    routine();                                                   \
     asm volatile("nop" : : "i"(CheckSite * 0x10000 + __LINE__)); \
     __builtin_unreachable();                                     \
   } while (false)
