@@ -7,7 +7,8 @@
 #     on the build log, lintian on the .changes (scripts/lintian-check.sh), and the installed
 #     package's program on a fixed table, compared byte for byte.
 #   rpm: `rpmbuild -ta` on the tarball (--nodeps on this Debian machine), then rpmlint with the
-#     project's settings (scripts/rpmlint-check.sh) on the binary packages.
+#     project's settings (scripts/rpmlint-check.sh, packaging/randtable-spec.rpmlintrc) on the
+#     binary and source packages.
 # Work in build/source-packages (ROOTS names another folder for the Debian roots, which are kept
 # and reused); JOBS (default 2) is the build's and the tests' parallel jobs, and DEB_BUILD_OPTIONS
 # is added to the Debian builds' own. Runs as root (the roots, the chroot).
@@ -122,7 +123,8 @@ MACROS
     ls "$top/RPMS/$arch/$package-$version"-*.rpm >/dev/null 2>&1 || fail "rpmbuild made no $package"
   done
   echo "== rpmlint"
-  bash scripts/rpmlint-check.sh "$top"/RPMS/*/randtable-*.rpm "$top"/SRPMS/randtable-*.rpm
+  bash scripts/rpmlint-check.sh --rpmlintrc packaging/randtable-spec.rpmlintrc \
+    "$top"/RPMS/*/randtable-*.rpm "$top"/SRPMS/randtable-*.rpm
   cp "$top"/RPMS/*/*.rpm "$top"/SRPMS/*.rpm "$work/out/"
   echo "== rpm: $((SECONDS - started)) s"
 }
