@@ -42,59 +42,73 @@ grep -qx "randtable-$version/packaging/randtable.spec" "$work/out/tarball-conten
 expected=$work/out/expected
 { tr -d '\n' <tests/support/prompts.txt; printf '   7   7\r\n   7   7\r\n   7'; } >"$expected"
 
-# debian_build SUITE: the source and binary packages in a clean root of SUITE.
-debian_build() {
-  local suite=$1 root=$roots/$1 started=$SECONDS
-  echo "== $suite: the root"
+# The three phases of a Debian build; each suite's files are in $work/SUITE (the root's copy)
+# and $work/out/SUITE-*.log. The waiting for the network (the roots, apt) runs beside the builds.
+in_root() {
+  local build=$work/$1
+  shift
+  unshare --mount --pid --fork --mount-proc="$build/proc" chroot "$build" "$@"
+}
+
+# debian_prepare SUITE: a copy of the clean root of SUITE (made first where there is none), the
+# tarball and its tree with debian/ in it, and the build dependencies installed.
+debian_prepare() {
+  local suite=$1 root=$roots/$1 build=$work/$1
+  echo "== $suite: the root and apt-get build-dep"
   if [ ! -x "$root/usr/bin/dpkg-buildpackage" ]; then
     rm -rf "$root"
     bash scripts/debian-root.sh "$suite" "$root" >"$work/out/$suite-root.log" 2>&1 ||
       { cat "$work/out/$suite-root.log" >&2; fail "no $suite root"; }
   fi
   # Each build starts from the clean root: a copy of it, the kept one untouched.
-  local build=$work/$suite
   rm -rf "$build"
   cp -a "$root" "$build"
   mkdir -p "$build/build"
   cp "$tarball" "$build/build/randtable_$version.orig.tar.gz"
   tar -xzf "$tarball" -C "$build/build"
   cp -r debian "$build/build/randtable-$version/"
-  # The chroot gets /proc and nothing else of the host: no /dev/pts, no network for the build
-  # (the build dependencies come first, with the network).
-  local in_root=(unshare --mount --pid --fork --mount-proc="$build/proc" chroot "$build")
-  echo "== $suite: apt-get build-dep"
   cp /etc/resolv.conf "$build/etc/resolv.conf" 2>/dev/null || true
-  "${in_root[@]}" sh -c "cd /build/randtable-$version && apt-get update -q &&
+  in_root "$suite" sh -c "cd /build/randtable-$version && apt-get update -q &&
       apt-get build-dep -q -y ." >"$work/out/$suite-build-dep.log" 2>&1 ||
     { tail -n 30 "$work/out/$suite-build-dep.log" >&2; fail "$suite: apt-get build-dep failed"; }
+}
+
+# debian_build SUITE: dpkg-buildpackage in the prepared root, without network and without
+# /dev/pts (the chroot gets /proc only), as a package build root has them.
+debian_build() {
+  local suite=$1 build=$work/$1 started=$SECONDS
   echo "== $suite: dpkg-buildpackage"
-  unshare --net "${in_root[@]}" env DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" sh -c \
-      "cd /build/randtable-$version && dpkg-buildpackage -us -uc" \
-      >"$work/out/$suite-build.log" 2>&1 ||
+  unshare --net unshare --mount --pid --fork --mount-proc="$build/proc" chroot "$build" \
+    env DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" \
+    sh -c "cd /build/randtable-$version && dpkg-buildpackage -us -uc" \
+    >"$work/out/$suite-build.log" 2>&1 ||
     { tail -n 60 "$work/out/$suite-build.log" >&2; fail "$suite: dpkg-buildpackage failed"; }
   grep -E '^[0-9]+% tests passed' "$work/out/$suite-build.log" || true
-  grep -E '\*\*\*Skipped|Not Run' "$work/out/$suite-build.log" || true
-  local changes
-  changes=$(ls "$build"/build/randtable_*.changes)
   for package in randtable randtable-dbgsym; do
     ls "$build/build/${package}_${version}"-*.deb >/dev/null 2>&1 || fail "$suite: no $package .deb"
   done
-  echo "== $suite: blhc"
-  blhc --all --debian "$work/out/$suite-build.log" || fail "$suite: blhc found faults in the build log"
-  echo "== $suite: lintian"
-  "${in_root[@]}" sh -c "apt-get install -q -y lintian" >"$work/out/$suite-lintian.log" 2>&1 ||
-    { tail -n 30 "$work/out/$suite-lintian.log" >&2; fail "$suite: no lintian"; }
-  "${in_root[@]}" lintian --fail-on error,warning --info "/build/$(basename "$changes")" ||
-    fail "$suite: lintian found errors or warnings"
-  echo "== $suite: the installed program"
-  "${in_root[@]}" sh -c "apt-get install -q -y /build/randtable_${version}-*.deb" \
-    >>"$work/out/$suite-lintian.log" 2>&1 || fail "$suite: the package does not install"
-  printf '5\n2\n7\n7\n' | "${in_root[@]}" randtable >"$work/out/$suite-table" ||
+  echo "== $suite: dpkg-buildpackage: $((SECONDS - started)) s"
+}
+
+# debian_check SUITE: blhc on the build log, lintian of SUITE on the .changes, and the installed
+# package's program on the fixed table.
+debian_check() {
+  local suite=$1 build=$work/$1 changes
+  changes=$(basename "$(ls "$build"/build/randtable_*.changes)")
+  blhc --all --debian "$work/out/$suite-build.log" ||
+    fail "$suite: blhc found faults in the build log"
+  in_root "$suite" sh -c "apt-get install -q -y lintian /build/randtable_${version}-*.deb" \
+    >"$work/out/$suite-check.log" 2>&1 ||
+    { tail -n 30 "$work/out/$suite-check.log" >&2; fail "$suite: lintian or the package does not install"; }
+  in_root "$suite" lintian --fail-on error,warning --info "/build/$changes" ||
+    fail "$suite: lintian found errors or warnings in $changes"
+  printf '5\n2\n7\n7\n' | in_root "$suite" randtable >"$work/out/$suite-table" ||
     fail "$suite: the installed randtable failed"
-  cmp "$expected" "$work/out/$suite-table" || fail "$suite: the installed randtable wrote other bytes"
-  cp "$build"/build/randtable*.deb "$build"/build/randtable_*.dsc "$build"/build/randtable_*.debian.tar.* \
-    "$changes" "$work/out/"
-  echo "== $suite: $((SECONDS - started)) s"
+  cmp "$expected" "$work/out/$suite-table" ||
+    fail "$suite: the installed randtable wrote other bytes"
+  cp "$build"/build/randtable*.deb "$build"/build/randtable_*.dsc \
+    "$build"/build/randtable_*.debian.tar.* "$build/build/$changes" "$work/out/"
+  echo "== $suite: blhc, lintian and the installed program pass"
 }
 
 rpm_build() {
@@ -129,9 +143,27 @@ MACROS
   echo "== rpm: $((SECONDS - started)) s"
 }
 
-# Each build runs to its end, the others' failures notwithstanding; the stage fails if one did.
+# Every suite's preparation at once (mostly waiting for the network), then the builds one at a
+# time (the processors' work), each one's checks beside the next build, and the rpm build last.
+# Each runs to its end, the others' failures notwithstanding; the stage fails if one did.
 status=0
-for suite in $suites; do (debian_build "$suite") || status=1; done
+prepared=()
+for suite in $suites; do
+  (debian_prepare "$suite") &
+  prepared+=("$!")
+done
+checks=()
+index=0
+for suite in $suites; do
+  if wait "${prepared[$index]}" && (debian_build "$suite"); then
+    (debian_check "$suite") &
+    checks+=("$!")
+  else
+    status=1
+  fi
+  index=$((index + 1))
+done
 (rpm_build) || status=1
+for check in ${checks[@]+"${checks[@]}"}; do wait "$check" || status=1; done
 echo "ci-source-packages: made $(cd "$work/out" && ls -- *.deb *.rpm 2>/dev/null | tr '\n' ' ')"
 exit "$status"
