@@ -61,12 +61,12 @@ debian_prepare() {
       { cat "$work/out/$suite-root.log" >&2; fail "no $suite root"; }
   fi
   # Each build starts from the clean root: a copy of it, the kept one untouched.
-  rm -rf "$build"
-  cp -a "$root" "$build"
-  mkdir -p "$build/build"
-  cp "$tarball" "$build/build/randtable_$version.orig.tar.gz"
-  tar -xzf "$tarball" -C "$build/build"
-  cp -r debian "$build/build/randtable-$version/"
+  # (Each phase runs in a subshell whose status is tested, where set -e does not act: every
+  # step that can fail says so.)
+  rm -rf "$build" && cp -a "$root" "$build" && mkdir -p "$build/build" &&
+    cp "$tarball" "$build/build/randtable_$version.orig.tar.gz" &&
+    tar -xzf "$tarball" -C "$build/build" && cp -r debian "$build/build/randtable-$version/" ||
+    fail "$suite: the build tree could not be made in $build"
   cp /etc/resolv.conf "$build/etc/resolv.conf" 2>/dev/null || true
   in_root "$suite" sh -c "cd /build/randtable-$version && apt-get update -q &&
       apt-get build-dep -q -y ." >"$work/out/$suite-build-dep.log" 2>&1 ||
@@ -94,7 +94,7 @@ debian_build() {
 # package's program on the fixed table.
 debian_check() {
   local suite=$1 build=$work/$1 changes
-  changes=$(basename "$(ls "$build"/build/randtable_*.changes)")
+  changes=$(basename "$(ls "$build"/build/randtable_*.changes)") || fail "$suite: no .changes"
   blhc --all --debian "$work/out/$suite-build.log" ||
     fail "$suite: blhc found faults in the build log"
   in_root "$suite" sh -c "apt-get install -q -y lintian /build/randtable_${version}-*.deb" \
@@ -107,7 +107,8 @@ debian_check() {
   cmp "$expected" "$work/out/$suite-table" ||
     fail "$suite: the installed randtable wrote other bytes"
   cp "$build"/build/randtable*.deb "$build"/build/randtable_*.dsc \
-    "$build"/build/randtable_*.debian.tar.* "$build/build/$changes" "$work/out/"
+    "$build"/build/randtable_*.debian.tar.* "$build/build/$changes" "$work/out/" ||
+    fail "$suite: the packages could not be copied"
   echo "== $suite: blhc, lintian and the installed program pass"
 }
 
@@ -128,7 +129,8 @@ rpm_build() {
 %{nil}
 MACROS
   LC_ALL=C rpmbuild -ta --nodeps --load "$top/macros" --define "_topdir $top" \
-    --define "_smp_mflags -j$jobs" --define "_smp_build_ncpus $jobs" "$tarball" >"$work/out/rpmbuild.log" 2>&1 ||
+    --define "_smp_mflags -j$jobs" --define "_smp_build_ncpus $jobs" "$tarball" \
+    >"$work/out/rpmbuild.log" 2>&1 ||
     { tail -n 60 "$work/out/rpmbuild.log" >&2; fail "rpmbuild -ta failed"; }
   grep -E '^[0-9]+% tests passed' "$work/out/rpmbuild.log" || true
   local arch
@@ -138,8 +140,8 @@ MACROS
   done
   echo "== rpmlint"
   bash scripts/rpmlint-check.sh --rpmlintrc packaging/randtable-spec.rpmlintrc \
-    "$top"/RPMS/*/randtable-*.rpm "$top"/SRPMS/randtable-*.rpm
-  cp "$top"/RPMS/*/*.rpm "$top"/SRPMS/*.rpm "$work/out/"
+    "$top"/RPMS/*/randtable-*.rpm "$top"/SRPMS/randtable-*.rpm || fail "rpmlint found faults"
+  cp "$top"/RPMS/*/*.rpm "$top"/SRPMS/*.rpm "$work/out/" || fail "the rpm packages could not be copied"
   echo "== rpm: $((SECONDS - started)) s"
 }
 
