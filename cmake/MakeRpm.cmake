@@ -2,17 +2,13 @@
 # build is installed into a staging root, stripped, and rpmbuild packs it after the build recipe
 # that packaging/rpm-build.in gives. Run by the package_rpm target and the package tests:
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DRPM_ARCH=... -DSTAGING_DIR=...
-#         -DSUMMARY=... -DMAINTAINER=... -DOUTPUT_DIR=... -P cmake/MakeRpm.cmake
+#         -DMAINTAINER=... -DOUTPUT_DIR=... -P cmake/MakeRpm.cmake
 # The packages land in OUTPUT_DIR, rpmbuild's work in OUTPUT_DIR/rpm.
-# RPM_ARCH is rpm's name of the processor (x86_64, aarch64, armv7hl, ...); STAGING_DIR holds the
-# configured changelog. The same commit gives the same bytes: rpm dates the build and clamps
+# RPM_ARCH is rpm's name of the processor (x86_64, aarch64, armv7hl, ...). The same commit gives the same bytes: rpm dates the build and clamps
 # every file's time to SOURCE_DATE_EPOCH (the commit's time unless it is set), the build host is
 # a fixed name and every file's owner and mode are the recipe's.
 include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
-randtable_date_from_commit(${SOURCE_DIR})
-if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  message(FATAL_ERROR "not a git checkout: set SOURCE_DATE_EPOCH")
-endif()
+randtable_require_date(${SOURCE_DIR})
 find_program(RPMBUILD rpmbuild)
 if(NOT RPMBUILD)
   message(FATAL_ERROR "rpmbuild is missing: apt-get install rpm")
@@ -52,28 +48,24 @@ endif()
 get_filename_component(BUILD_ID_FOLDER ${debug_files} DIRECTORY)
 get_filename_component(BUILD_ID_FILE ${debug_files} NAME)
 
-# The package's description is the Debian one, which names the Debian debug package.
+# The summary and description are the Debian packages' (packaging/description.txt: the summary,
+# a blank line, the description), which names the Debian debug package.
+# rpm's summary begins with a capital letter.
+file(STRINGS ${SOURCE_DIR}/packaging/description.txt SUMMARY LIMIT_COUNT 1)
+string(SUBSTRING "${SUMMARY}" 0 1 first)
+string(TOUPPER "${first}" first)
+string(SUBSTRING "${SUMMARY}" 1 -1 rest)
+set(SUMMARY "${first}${rest}")
 file(READ ${SOURCE_DIR}/packaging/description.txt DESCRIPTION)
+string(FIND "${DESCRIPTION}" "\n" summary_end)
+math(EXPR summary_end "${summary_end} + 1")
+string(SUBSTRING "${DESCRIPTION}" ${summary_end} -1 DESCRIPTION)
 string(STRIP "${DESCRIPTION}" DESCRIPTION)
 string(REPLACE "randtable-dbgsym" "randtable-debuginfo" DESCRIPTION "${DESCRIPTION}")
 
-# The changelog in rpm's form, from the Debian one: "* Day Mon DD YYYY Name <address> -
-# VERSION-1" and a "- " line for each entry.
-execute_process(COMMAND awk "
-  /^[a-z]/ { match($0, /[(][^)]*[)]/); version = substr($0, RSTART + 1, RLENGTH - 2); n = 0 }
-  /^  [*] / { item[++n] = substr($0, 5); next }
-  /^    [^ ]/ { sub(/^ +/, \"\"); item[n] = item[n] \" \" $0; next }
-  /^ -- / {
-    sub(/^ -- /, \"\"); split($0, part, \"  \"); split(part[2], d, \"[ ,]+\")
-    if (printed) print \"\"
-    printf \"* %s %s %s %s %s - %s-1\\n\", d[1], d[3], d[2], d[4], part[1], version
-    for (i = 1; i <= n; i++) print \"- \" item[i]
-    printed = 1
-  }" ${STAGING_DIR}/changelog
-  OUTPUT_VARIABLE CHANGELOG RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR CHANGELOG STREQUAL "")
-  message(FATAL_ERROR "no rpm changelog from ${STAGING_DIR}/changelog")
-endif()
+# The changelog in rpm's form, from NEWS.
+include(${SOURCE_DIR}/packaging/changelog.cmake)
+randtable_changelog(${SOURCE_DIR} rpm 1 "${MAINTAINER}" CHANGELOG)
 string(STRIP "${CHANGELOG}" CHANGELOG)
 
 set(RPM_STAGE ${root})

@@ -10,10 +10,7 @@
 # unless it is set), owned by root, with a fixed mode, in the order of its name, and gzip -n
 # leaves out the archive's own name and time.
 include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
-randtable_date_from_commit(${SOURCE_DIR})
-if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  message(FATAL_ERROR "not a git checkout: set SOURCE_DATE_EPOCH")
-endif()
+randtable_require_date(${SOURCE_DIR})
 
 set(name randtable-${VERSION}-${TRIPLET})
 set(stage ${OUTPUT_DIR}/tarball-stage)

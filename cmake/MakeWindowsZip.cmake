@@ -9,10 +9,7 @@ set(stage ${BUILD_DIR}/zip-stage)
 set(zip ${BUILD_DIR}/${name}.zip)
 
 include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
-randtable_date_from_commit(${SOURCE_DIR})
-if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  message(FATAL_ERROR "not a git checkout: set SOURCE_DATE_EPOCH")
-endif()
+randtable_require_date(${SOURCE_DIR})
 
 file(REMOVE_RECURSE ${stage})
 file(REMOVE ${zip})

@@ -61,10 +61,16 @@ if(WIN32)
 else()
   install(TARGETS randtable RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
   # A stripping install (`--strip`, and every package) also drops the compiler's .comment note.
+  # The installed program's path: an absolute CMAKE_INSTALL_BINDIR takes no prefix.
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+    set(installed_bindir "${CMAKE_INSTALL_BINDIR}")
+  else()
+    set(installed_bindir "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
+  endif()
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/randtable\"
+        \"\$ENV{DESTDIR}${installed_bindir}/randtable\"
         RESULT_VARIABLE result)
       if(NOT result EQUAL 0)
         message(FATAL_ERROR \"objcopy could not strip the installed program\")
@@ -73,30 +79,36 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/man/randtable.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
     COMPONENT runtime)
 
-  # The copyright file and the changelog name the configured maintainer.
-  configure_file(${RANDTABLE_PACKAGING_DIR}/copyright ${RANDTABLE_STAGING_DIR}/copyright @ONLY)
-  configure_file(${RANDTABLE_PACKAGING_DIR}/changelog ${RANDTABLE_STAGING_DIR}/changelog @ONLY)
-  file(STRINGS ${RANDTABLE_PACKAGING_DIR}/changelog changelog_top LIMIT_COUNT 1)
-  if(NOT changelog_top MATCHES "^randtable \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "packaging/changelog begins with \"${changelog_top}\": its first entry "
-      "must be for version ${PROJECT_VERSION}, the version of project()")
+  # The copyright file and the upstream changelog (NEWS, plain text) in CMAKE_INSTALL_DOCDIR;
+  # the debug package's copyright file in the folder beside it. The Debian packages that CPack
+  # makes hold Debian's changelog.gz in place of NEWS (cmake/PackagingStaging.cmake).
+  get_filename_component(doc_parent ${CMAKE_INSTALL_DOCDIR} DIRECTORY)
+  install(FILES ${RANDTABLE_PACKAGING_DIR}/copyright ${PROJECT_SOURCE_DIR}/NEWS
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+  install(FILES ${RANDTABLE_PACKAGING_DIR}/copyright
+    DESTINATION ${doc_parent}/randtable-dbgsym COMPONENT dbgsym EXCLUDE_FROM_ALL)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/NEWS)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS news_top LIMIT_COUNT 1)
+  if(NOT news_top MATCHES "^randtable ${PROJECT_VERSION} ")
+    message(FATAL_ERROR "NEWS begins with \"${news_top}\": its first entry must be for "
+      "version ${PROJECT_VERSION}, the version of project()")
   endif()
+  # Debian's changelog for the packages that CPack makes, signed by the configured maintainer.
   # gzip -n leaves out the name and time, so the same changelog always gives the same bytes.
-  execute_process(COMMAND gzip -9 -n -c ${RANDTABLE_STAGING_DIR}/changelog
-    OUTPUT_FILE ${RANDTABLE_STAGING_DIR}/changelog.gz RESULT_VARIABLE gzip_result)
-  if(NOT gzip_result EQUAL 0)
-    message(FATAL_ERROR "gzip could not compress the changelog")
+  include(${RANDTABLE_PACKAGING_DIR}/changelog.cmake)
+  randtable_changelog(${PROJECT_SOURCE_DIR} debian "" "${RANDTABLE_MAINTAINER}" debian_changelog)
+  set(written "")
+  if(EXISTS ${RANDTABLE_STAGING_DIR}/changelog)
+    file(READ ${RANDTABLE_STAGING_DIR}/changelog written)
   endif()
-  foreach(component IN ITEMS runtime dbgsym)
-    set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/randtable)
-    set(exclude)
-    if(component STREQUAL dbgsym)
-      set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/randtable-dbgsym)
-      set(exclude EXCLUDE_FROM_ALL)
+  if(NOT written STREQUAL debian_changelog OR NOT EXISTS ${RANDTABLE_STAGING_DIR}/changelog.gz)
+    file(WRITE ${RANDTABLE_STAGING_DIR}/changelog "${debian_changelog}")
+    execute_process(COMMAND gzip -9 -n -c ${RANDTABLE_STAGING_DIR}/changelog
+      OUTPUT_FILE ${RANDTABLE_STAGING_DIR}/changelog.gz RESULT_VARIABLE gzip_result)
+    if(NOT gzip_result EQUAL 0)
+      message(FATAL_ERROR "gzip could not compress the changelog")
     endif()
-    install(FILES ${RANDTABLE_STAGING_DIR}/copyright ${RANDTABLE_STAGING_DIR}/changelog.gz
-      DESTINATION ${docdir} COMPONENT ${component} ${exclude})
-  endforeach()
+  endif()
 
   # Only the packages carry the debug information: a plain `cmake --install` leaves it out. The
   # debugger looks in lib/debug, never in a multiarch library folder.
@@ -144,7 +156,6 @@ foreach(pair IN LISTS rpm_arches)
 endforeach()
 set(RANDTABLE_RPM_COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
   -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DVERSION=${PROJECT_VERSION} -DRPM_ARCH=${rpm_arch}
-  -DSTAGING_DIR=${RANDTABLE_STAGING_DIR} "-DSUMMARY=${PROJECT_DESCRIPTION}"
   "-DMAINTAINER=${RANDTABLE_MAINTAINER}")
 
 # The release's builds make the rpm packages and the static tarball in their default target.
@@ -188,12 +199,15 @@ set(CPACK_PACKAGE_NAME randtable)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The randtable authors")
 set(CPACK_PACKAGE_CONTACT "${RANDTABLE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write a table of random integers")
+# The summary is the first line of packaging/description.txt, the description the rest.
+file(STRINGS ${RANDTABLE_PACKAGING_DIR}/description.txt CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  LIMIT_COUNT 1)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagingProject.cmake)
 set(CPACK_RANDTABLE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_RANDTABLE_CHANGELOG ${RANDTABLE_STAGING_DIR}/changelog.gz)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -210,6 +224,9 @@ endif()
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME randtable)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
 file(READ ${RANDTABLE_PACKAGING_DIR}/description.txt CPACK_COMPONENT_RUNTIME_DESCRIPTION)
+string(FIND "${CPACK_COMPONENT_RUNTIME_DESCRIPTION}" "\n" summary_end)
+math(EXPR summary_end "${summary_end} + 1")
+string(SUBSTRING "${CPACK_COMPONENT_RUNTIME_DESCRIPTION}" ${summary_end} -1 CPACK_COMPONENT_RUNTIME_DESCRIPTION)
 string(STRIP "${CPACK_COMPONENT_RUNTIME_DESCRIPTION}" CPACK_COMPONENT_RUNTIME_DESCRIPTION)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
   "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_COMPONENT_RUNTIME_DESCRIPTION}")

@@ -17,6 +17,20 @@ foreach(page IN LISTS pages)
   endif()
 endforeach()
 
+# Each package's documentation folder holds Debian's changelog.gz (written at configure time)
+# in place of the plain NEWS that an install puts there.
+file(GLOB_RECURSE copyrights "${CPACK_TEMPORARY_DIRECTORY}/*/copyright")
+list(FILTER copyrights INCLUDE REGEX "/doc/randtable[^/]*/copyright$")
+if(NOT copyrights)
+  message(FATAL_ERROR "no copyright file in ${CPACK_TEMPORARY_DIRECTORY}")
+endif()
+foreach(copyright IN LISTS copyrights)
+  get_filename_component(folder "${copyright}" DIRECTORY)
+  file(REMOVE "${folder}/NEWS")
+  file(COPY "${CPACK_RANDTABLE_CHANGELOG}" DESTINATION "${folder}"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endforeach()
+
 # The packages' folders take the mode of the staging folders, which the umask set: they are
 # rwxr-xr-x, as Debian's policy says, on every machine.
 file(GLOB_RECURSE folders LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")

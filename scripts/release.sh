@@ -3,7 +3,7 @@
 # each architecture of cmake/cross-targets.txt (cross-compiled) the Debian packages randtable and
 # randtable-dbgsym, the rpm packages randtable and randtable-debuginfo, and the static tarball
 # randtable-VERSION-TRIPLET.tar.gz with its debug file randtable-VERSION-TRIPLET.debug; the
-# Windows zip; and SHA256SUMS over them. Every Debian package is checked with lintian and
+# Windows zip; the source tarball randtable-VERSION.tar.gz; and SHA256SUMS over them. Every Debian package is checked with lintian and
 # hardening-check, every rpm package with rpmlint; each architecture's rpm packages and tarball
 # are unpacked and their programs run (under qemu-user, without the target's libraries for the
 # static one) against the amd64 Debian package's program (tests/package); the amd64 rpm packages
@@ -107,6 +107,8 @@ copy_artefacts() {
 copy_artefacts build/package
 for target in $targets; do copy_artefacts "build/cross-package/$target"; done
 cp build/windows/randtable-*-win32.zip build/dist/
+# The sources of the commit, with the rpm spec (scripts/source-tarball.sh).
+bash scripts/source-tarball.sh build/dist >/dev/null
 
 if [ "$checks" = yes ]; then
   echo "== lintian"

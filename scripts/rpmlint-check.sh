@@ -2,13 +2,20 @@
 # Runs rpmlint on the rpm packages named, with the project's settings (packaging/rpmlint.toml)
 # and filters (packaging/randtable.rpmlintrc, one reason a filter); fails on any error (E:) or
 # warning (W:) that is left, and names it.
-#   rpmlint-check.sh PACKAGE.rpm...
+#   rpmlint-check.sh [--rpmlintrc FILE] PACKAGE.rpm...
+# --rpmlintrc names another filter file (packaging/randtable-spec.rpmlintrc for the packages
+# built from the spec).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/ensure-packages.sh" rpmlint
+rpmlintrc=$here/packaging/randtable.rpmlintrc
+if [ "${1:-}" = --rpmlintrc ]; then
+  rpmlintrc=$2
+  shift 2
+fi
 echo "rpmlint $*"
 status=0
-findings=$(rpmlint -c "$here/packaging/rpmlint.toml" -r "$here/packaging/randtable.rpmlintrc" "$@" 2>&1) ||
+findings=$(rpmlint -c "$here/packaging/rpmlint.toml" -r "$rpmlintrc" "$@" 2>&1) ||
   status=$?
 echo "$findings"
 if [ "$status" -ne 0 ] || echo "$findings" | grep -q ': [EW]: '; then

@@ -1,5 +1,5 @@
 # Installs the build into a scratch prefix and checks what lands there: the program, which runs,
-# the manual page, unchanged, and the copyright file and the changelog.
+# the manual page, unchanged, and the copyright file and the changelog (NEWS).
 #   cmake -DBUILD_DIR=... -DCONFIG=... -DPREFIX=... -DBINDIR=bin -DMANDIR=share/man
 #         -DDOCDIR=share/doc/randtable -DMAN_PAGE=.../man/randtable.1
 #         -DPROMPTS_FILE=.../tests/support/prompts.txt [-DEMULATOR="qemu-... -L ..."]
@@ -10,20 +10,28 @@ set(config_args)
 if(CONFIG)
   set(config_args --config "${CONFIG}")
 endif()
+# Installed with DESTDIR, so that absolute folders (as a distribution's build may give them) land
+# in the scratch folder too; relative ones go below the prefix /usr.
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" ${config_args}
+  COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${PREFIX}"
+    "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix /usr ${config_args}
   RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${log}")
 endif()
 
-set(program "${PREFIX}/${BINDIR}/randtable")
-set(page "${PREFIX}/${MANDIR}/man1/randtable.1")
 if(NOT DOCDIR)
   message(FATAL_ERROR "DOCDIR must name the folder of the copyright file and the changelog")
 endif()
-foreach(file IN ITEMS "${program}" "${page}" "${PREFIX}/${DOCDIR}/copyright"
-    "${PREFIX}/${DOCDIR}/changelog.gz")
+foreach(dir IN ITEMS BINDIR MANDIR DOCDIR)
+  if(NOT IS_ABSOLUTE "${${dir}}")
+    set(${dir} "/usr/${${dir}}")
+  endif()
+endforeach()
+set(program "${PREFIX}${BINDIR}/randtable")
+set(page "${PREFIX}${MANDIR}/man1/randtable.1")
+foreach(file IN ITEMS "${program}" "${page}" "${PREFIX}${DOCDIR}/copyright"
+    "${PREFIX}${DOCDIR}/NEWS")
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "not installed: ${file}\n${log}")
   endif()

@@ -7,7 +7,7 @@
 # Without the two packages it makes them with `cpack` from BUILD_DIR's configuration, in
 # BUILD_DIR/tests/package. RANDTABLE_EMULATOR (words put before the program, such as
 # qemu-aarch64), ADDR2LINE and READELF serve a cross build. Exit 77 (skipped) without dpkg-dev
-# or binutils.
+# binutils or file.
 set -eu
 source_dir=$1
 build_dir=$2
@@ -21,9 +21,10 @@ fail() {
 }
 . "$(dirname "$0")/resolved_report.sh"
 
-for tool in dpkg-deb dpkg-shlibdeps "$addr2line" "$readelf"; do
+# cpack finds the programs for dpkg-shlibdeps with file.
+for tool in dpkg-deb dpkg-shlibdeps "$addr2line" "$readelf" file; do
   command -v "$tool" >/dev/null 2>&1 ||
-    { echo "$tool is not installed (dpkg-dev, binutils)"; exit 77; }
+    { echo "$tool is not installed (dpkg-dev, binutils, file)"; exit 77; }
 done
 mkdir -p "$scratch"
 if [ $# -ge 4 ]; then

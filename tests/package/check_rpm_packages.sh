@@ -38,8 +38,9 @@ arch=$(query "$runtime" '%{ARCH}')
 [ "$(query "$debuginfo" '%{NAME} %{VERSION}-%{RELEASE} %{ARCH}')" = "randtable-debuginfo $version-1 $arch" ] ||
   fail "$debuginfo is $(query "$debuginfo" '%{NAME} %{VERSION}-%{RELEASE} %{ARCH}')"
 [ "$(basename "$runtime")" = "randtable-$version-1.$arch.rpm" ] || fail "$runtime is misnamed"
-query "$runtime" '%{PACKAGER}' | grep -Eq '^[^<>]+ <[^<>@ ]+@[^<> ]+>$' ||
-  fail "Packager '$(query "$runtime" '%{PACKAGER}')' is not \"Name <address>\""
+# No Packager or Group tag: the distribution that ships a package sets its Packager.
+[ "$(query "$runtime" '%{PACKAGER}|%{GROUP}')" = "(none)|Unspecified" ] ||
+  fail "Packager and Group are '$(query "$runtime" '%{PACKAGER}|%{GROUP}')'"
 [ -n "$(query "$runtime" '%{SUMMARY}')" ] && [ -n "$(query "$runtime" '%{DESCRIPTION}')" ] ||
   fail "no summary or no description"
 rpm -qp --changelog "$runtime" 2>/dev/null | head -n 1 | grep -q " - $version-1\$" ||

@@ -15,6 +15,7 @@ fail() {
 }
 . "$(dirname "$0")/resolved_report.sh"
 . "$(dirname "$0")/same_output.sh"
+. "$(dirname "$0")/source_date.sh"
 
 # prepare_check LIST TOOL... ends the check as skipped (77) when a tool is missing (LIST, when
 # not empty, names what to install), then empties the scratch folder and makes `scratch` an
@@ -36,6 +37,7 @@ make_artefacts() {
   script=$1
   what=$2
   shift 2
+  date_archives "$source_dir"
   "$@" -DOUTPUT_DIR="$scratch/made" -P "$source_dir/cmake/$script" >"$scratch/make.log" 2>&1 ||
     { cat "$scratch/make.log" >&2; fail "$what could not be made"; }
 }

@@ -18,11 +18,13 @@ fail() {
   exit 1
 }
 . "$(dirname "$0")/resolved_report.sh"
+. "$(dirname "$0")/source_date.sh"
 for tool in wine unzip $prefix-addr2line $prefix-objdump; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
 done
 if [ -d "$zip" ]; then
   command -v zip >/dev/null 2>&1 || { echo "zip is not installed"; exit 77; }
+  date_archives "$source_dir"
   cmake --build "$zip" --target package_zip >/dev/null || fail "the package_zip target failed"
   zip=$(ls "$zip"/randtable-*-win32.zip)
 fi

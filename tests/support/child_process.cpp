@@ -20,6 +20,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/byte_difference.h"
 #include "tests/support/proc_wait.h"
 
@@ -584,6 +586,15 @@ Outcome RunOnTerminal(const std::function<void(Terminal&)>& converse, const Laun
   PrepareTestProcess();
   Terminal terminal;
   terminal.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal.master < 0 && (errno == ENODEV || errno == ENOENT)) {
+    // A build root without /dev/pts (a package build's chroot) has no pseudo-terminals: the test
+    // is skipped, and the thrown assertion ends it without a failure of its own.
+    const std::string reason = std::string("no pseudo-terminal here (posix_openpt: ") +
+                               std::strerror(errno) + "; is /dev/pts mounted?)";
+    [&reason] { GTEST_SKIP() << reason; }();
+    throw testing::AssertionException(testing::TestPartResult(testing::TestPartResult::kSkip,
+                                                              __FILE__, __LINE__, reason.c_str()));
+  }
   Check(terminal.master >= 0, "posix_openpt");
   char slave[128];
   Check(grantpt(terminal.master) == 0 && unlockpt(terminal.master) == 0 &&
