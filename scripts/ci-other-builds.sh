@@ -114,7 +114,7 @@ trixie_root=$work/root-trixie
 trixie_packages=(cmake make g++ clang-19 libgtest-dev libgmock-dev strace binutils qemu-user
   groff-base mandoc rpm cpio zip unzip file)
 
-host_packages=(cmake make ninja-build g++-11 g++-12 clang-14 clang-16 libgtest-dev libgmock-dev
+host_packages=(cmake make g++-11 g++-12 clang-14 clang-16 libgtest-dev libgmock-dev
   strace binutils qemu-user dpkg-dev mmdebstrap)
 bash scripts/ensure-packages.sh "${host_packages[@]}"
 mkdir -p "$work"
@@ -131,7 +131,7 @@ fail() {
 reference=$work/reference
 echo "== reference: the g++ 12 release build ($reference)"
 rm -rf "$reference"
-cmake -S . -B "$reference" -G Ninja -DCMAKE_CXX_COMPILER=g++-12 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$reference" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=g++-12 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRANDTABLE_TESTS=OFF -DRANDTABLE_BENCHMARKS=OFF >"$work/reference.log" 2>&1 &&
   cmake --build "$reference" -j "$jobs" --target randtable >>"$work/reference.log" 2>&1 ||
   { tail -n 30 "$work/reference.log" >&2; echo "the reference build failed" >&2; exit 1; }
