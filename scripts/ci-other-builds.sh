@@ -21,10 +21,13 @@
 # What runs: the whole suite (every target, every test) in clang-16 and fedora (a clang, and an
 # LTO build with a distribution's flags), and in debian (the way Debian's own package builds it);
 # the rest build only the program and the end-to-end tests (the e2e label) and run those. This
-# fits CI's 9 minutes on 2 cores. --full runs the whole suite in every build.
+# fits CI's 9 minutes on 2 cores. --full runs the whole suite in every build. The Debian 13 root
+# has no Wine, so its builds leave the Wine tests out (they test randtable.exe, which no Linux
+# compiler touches).
 #   scripts/ci-other-builds.sh [--full] [--list] [BUILD...]
 # with no BUILD every build above; --list names them. Each build works in build/other-builds/BUILD
-# on a copy of the working tree (the source folder that a distribution unpacks), its logs there.
+# on a copy of the working tree (the source folder that a distribution unpacks: no git checkout,
+# dated by SOURCE_DATE_EPOCH, the commit's time, as the package tools set it), its logs there.
 # A failure names the build and the step (configure, build, warnings, tests with the failing
 # tests' names, skips, answers with the first difference), and the script goes on with the next
 # build; the summary at the end lists every build's result and time, and the exit status is 1 if
@@ -114,8 +117,11 @@ trixie_root=$work/root-trixie
 trixie_packages=(cmake make g++ clang-19 libgtest-dev libgmock-dev strace binutils qemu-user
   groff-base mandoc rpm cpio zip unzip file)
 
+# This machine's: the compilers, mmdebstrap, and what the whole suite's tests run, so that none
+# of them skips (the Wine tests' cross compiler and Wine among them).
 host_packages=(cmake make g++-11 g++-12 clang-14 clang-16 libgtest-dev libgmock-dev
-  strace binutils qemu-user dpkg-dev mmdebstrap)
+  strace binutils qemu-user dpkg-dev mmdebstrap groff-base mandoc g++-mingw-w64-i686 wine
+  wine32:i386 zip unzip rpm cpio)
 bash scripts/ensure-packages.sh "${host_packages[@]}"
 mkdir -p "$work"
 
@@ -131,8 +137,8 @@ fail() {
 reference=$work/reference
 echo "== reference: the g++ 12 release build ($reference)"
 rm -rf "$reference"
-cmake -S . -B "$reference" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=g++-12 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DRANDTABLE_TESTS=OFF -DRANDTABLE_BENCHMARKS=OFF >"$work/reference.log" 2>&1 &&
+cmake -S . -B "$reference" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=g++-12 \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANDTABLE_TESTS=OFF -DRANDTABLE_BENCHMARKS=OFF >"$work/reference.log" 2>&1 &&
   cmake --build "$reference" -j "$jobs" --target randtable >>"$work/reference.log" 2>&1 ||
   { tail -n 30 "$work/reference.log" >&2; echo "the reference build failed" >&2; exit 1; }
 bash "$0" --answers "$reference/randtable" >"$work/reference.answers"
@@ -168,7 +174,12 @@ run_build() {
   local name=$1 started=$SECONDS
   local dir=$work/$name
   local source=$dir/src
-  local runner=() root=""
+  # A copy of the sources is no git checkout, as a distribution's unpacked tarball is not: git
+  # stops looking at build/other-builds. The archives are dated by SOURCE_DATE_EPOCH, the
+  # commit's time, as dpkg-buildpackage and rpmbuild set it from the changelog.
+  local epoch
+  epoch=$(git log -1 --format=%ct)
+  local runner=(env "SOURCE_DATE_EPOCH=$epoch" "GIT_CEILING_DIRECTORIES=$work") root=""
   local compiler="" style=preset scope=e2e
   case "$name" in
     g++-11 | g++-12 | clang-14) compiler=$name ;;
@@ -192,7 +203,8 @@ run_build() {
       { fail "$name" "making the Debian 13 root"; return; }
     # The build folder is bound at its own path in the root, so that every path is the same
     # inside and out.
-    runner=(bash "$top/scripts/debian-root.sh" --run "$root" --bind "$dir:$dir")
+    runner=(bash "$top/scripts/debian-root.sh" --run "$root" --bind "$dir:$dir"
+      env "SOURCE_DATE_EPOCH=$epoch")
   fi
 
   rm -rf "$dir"
@@ -215,8 +227,11 @@ run_build() {
       for variable in CFLAGS CXXFLAGS CPPFLAGS LDFLAGS; do
         value=$("${runner[@]}" /bin/sh -c \
           "cd '$source' && DEB_BUILD_MAINT_OPTIONS='$options' dpkg-buildflags --get $variable")
-        flags+=("$variable=$value")
+        eval "local $variable=\$value"
       done
+      # debhelper adds CPPFLAGS to CFLAGS and CXXFLAGS, since CMake does not read it.
+      flags=("CFLAGS=$CFLAGS $CPPFLAGS" "CXXFLAGS=$CXXFLAGS $CPPFLAGS" "CPPFLAGS=$CPPFLAGS"
+        "LDFLAGS=$LDFLAGS")
       # debhelper's standard cmake settings (Debian::Debhelper::Buildsystem::cmake).
       configure=(/bin/sh -c "mkdir -p '$build' && cd '$build' && exec \"\$@\"" sh
         env "${flags[@]}" cmake -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_BUILD_TYPE=None
@@ -246,6 +261,9 @@ run_build() {
   esac
   # The whole suite builds every target, as a package build does; the end-to-end tests only the
   # program and their own executable.
+  # The Debian 13 root has no Wine: the Wine tests, which test randtable.exe, the same from
+  # every Linux build, run in the builds on this machine.
+  [ -z "$root" ] || configure+=(-DRANDTABLE_WINE_TESTS=OFF)
   make_build=(cmake --build "$build" -j "$jobs")
   tests=(ctest --test-dir "$build" -j "$jobs" --output-on-failure --output-junit junit.xml)
   if [ "$scope" = e2e ]; then
