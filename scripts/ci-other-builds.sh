@@ -138,22 +138,22 @@ reference=$work/reference
 echo "== reference: the g++ 12 release build ($reference)"
 rm -rf "$reference"
 cmake -S . -B "$reference" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=g++-12 \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANDTABLE_TESTS=OFF -DRANDTABLE_BENCHMARKS=OFF >"$work/reference.log" 2>&1 &&
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANDTABLE_TESTS=OFF -DRANDTABLE_BENCHMARKS=OFF \
+  >"$work/reference.log" 2>&1 &&
   cmake --build "$reference" -j "$jobs" --target randtable >>"$work/reference.log" 2>&1 ||
   { tail -n 30 "$work/reference.log" >&2; echo "the reference build failed" >&2; exit 1; }
 bash "$0" --answers "$reference/randtable" >"$work/reference.answers"
 
 # The variables that debhelper and Fedora's %cmake give every project, whether it uses them or
 # not: CMake's warning that the project left them unused is the packagers' own, not a fault.
-packager_variables="CMAKE_EXPORT_NO_PACKAGE_REGISTRY CMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY
+packager_variables=(CMAKE_EXPORT_NO_PACKAGE_REGISTRY CMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY
   FETCHCONTENT_FULLY_DISCONNECTED CMAKE_C_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELEASE
   CMAKE_Fortran_FLAGS_RELEASE CMAKE_INSTALL_DO_STRIP SHARE_INSTALL_PREFIX INCLUDE_INSTALL_DIR
-  LIB_INSTALL_DIR SYSCONF_INSTALL_DIR LIB_SUFFIX BUILD_SHARED_LIBS CMAKE_INSTALL_LIBDIR"
+  LIB_INSTALL_DIR SYSCONF_INSTALL_DIR LIB_SUFFIX BUILD_SHARED_LIBS CMAKE_INSTALL_LIBDIR)
 # cmake_warnings: the CMake warnings of a configure log, each block on one line, less the one
 # about the packagers' variables alone.
 cmake_warnings() {
-  awk -v known="$(echo $packager_variables)" '
-    BEGIN { known = " " known " " }
+  awk -v known=" ${packager_variables[*]} " '
     function flush() {
       if (block != "" && !(unused && only_known)) print block
       block = ""; unused = 0; only_known = 1
@@ -223,11 +223,10 @@ run_build() {
       build=$source/obj-x86_64-linux-gnu
       local options=""
       [ "$style" = debian ] || options=optimize=+lto
-      local variable value
+      local variable CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
       for variable in CFLAGS CXXFLAGS CPPFLAGS LDFLAGS; do
-        value=$("${runner[@]}" /bin/sh -c \
-          "cd '$source' && DEB_BUILD_MAINT_OPTIONS='$options' dpkg-buildflags --get $variable")
-        eval "local $variable=\$value"
+        printf -v "$variable" '%s' "$("${runner[@]}" /bin/sh -c \
+          "cd '$source' && DEB_BUILD_MAINT_OPTIONS='$options' dpkg-buildflags --get $variable")"
       done
       # debhelper adds CPPFLAGS to CFLAGS and CXXFLAGS, since CMake does not read it.
       flags=("CFLAGS=$CFLAGS $CPPFLAGS" "CXXFLAGS=$CXXFLAGS $CPPFLAGS" "CPPFLAGS=$CPPFLAGS"
@@ -287,8 +286,10 @@ run_build() {
   fi
   if [ -f "$dir/build.log" ]; then
     local warnings
-    warnings=$({ cmake_warnings <"$dir/configure.log"; grep -h -E '[Ww]arning:' "$dir/build.log"; } |
-      awk '!seen[$0]++' || true)
+    warnings=$({
+      cmake_warnings <"$dir/configure.log"
+      grep -h -E '[Ww]arning:' "$dir/build.log"
+    } | awk '!seen[$0]++' || true)
     if [ -n "$warnings" ]; then
       fail "$name" warnings "$(echo "$warnings" | wc -l) distinct warning lines"
       echo "$warnings" | head -n 20 >&2
