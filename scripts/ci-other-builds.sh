@@ -19,9 +19,8 @@
 # addresses, closed, unreadable and full descriptors).
 #
 # What runs: the whole suite (every target, every test) in clang-16 and fedora (a clang, and an
-# LTO build with a distribution's flags), and in debian (the way Debian's own package builds it);
-# the rest build only the program and the end-to-end tests (the e2e label) and run those. This
-# fits CI's 9 minutes on 2 cores. --full runs the whole suite in every build. The Debian 13 root
+# LTO build with a distribution's flags); the rest build only the program and the end-to-end tests
+# (the e2e label) and run those. This fits CI's 9 minutes on 2 cores. --full runs the whole suite in every build. The Debian 13 root
 # has no Wine, so its builds leave the Wine tests out (they test randtable.exe, which no Linux
 # compiler touches).
 #   scripts/ci-other-builds.sh [--full] [--list] [BUILD...]
@@ -184,7 +183,7 @@ run_build() {
   case "$name" in
     g++-11 | g++-12 | clang-14) compiler=$name ;;
     clang-16) compiler=$name scope=full ;;
-    debian) style=debian scope=full ;;
+    debian) style=debian ;;
     debian-lto) style=debian-lto ;;
     fedora) style=fedora scope=full ;;
     trixie-g++-14) compiler=g++-14 root=$trixie_root ;;
