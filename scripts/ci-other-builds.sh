@@ -20,9 +20,9 @@
 #
 # What runs: the whole suite (every target, every test) in clang-16 and fedora (a clang, and an
 # LTO build with a distribution's flags); the rest build only the program and the end-to-end tests
-# (the e2e label) and run those. This fits CI's 9 minutes on 2 cores. --full runs the whole suite in every build. The Debian 13 root
-# has no Wine, so its builds leave the Wine tests out (they test randtable.exe, which no Linux
-# compiler touches).
+# (the e2e label) and run those. This fits CI's 9 minutes on 2 cores. --full runs the whole suite
+# in every build. The Debian 13 root has no Wine, so its builds leave the Wine tests out (they
+# test randtable.exe, which no Linux compiler touches).
 #   scripts/ci-other-builds.sh [--full] [--list] [BUILD...]
 # with no BUILD every build above; --list names them. Each build works in build/other-builds/BUILD
 # on a copy of the working tree (the source folder that a distribution unpacks: no git checkout,
