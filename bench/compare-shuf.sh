@@ -16,8 +16,10 @@
 # rounds' spread), or MAX_RUNS is reached; the spread is printed with them (the middle half of the
 # rounds, and all of them).
 #
-# A measurement, not a test: it prints PASS or FAIL per budget line, with how far the figure is
-# from its limit, and exits 0 whenever it could measure.
+# It prints PASS or FAIL per budget line, with how far the figure is from its limit, and exits 0
+# when no line FAILED (a figure that could not be measured, for a missing tool, is n/a), 1 when
+# one did or when it could not measure at all. Wall times move with the machine's load: a tool to
+# measure with, not a CI stage (scripts/ci-speed.sh keeps the instruction count).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -259,25 +261,31 @@ echo
 echo "randtable: $binary"
 echo "job: $numbers numbers to a file; randtable answers 32767, 16, -32768, 32767"
 echo
+# Each budget line's verdict, kept for the exit code.
+verdicts=(
+  "$(judged "$time_floor" "$budget_time_floor")"
+  "$(judged "$time_shuf" "$budget_time_shuf")"
+  "$(judged "$ir_per_rt" "$budget_ir_per_number")"
+  "$(judged "$ir_fraction" "$budget_shuf_fraction" under)"
+  "$(verdict "$ok_writes")"
+  "$(verdict "$ok_heap")"
+)
 row "figure" "randtable" "shuf" "budget" "verdict"
 row "wall time, median (ms)" "$rt_ms" "$shuf_ms" "($timer, $rounds, $stable)" ""
 row "wall time of the floor (ms)" "$floor_ms" "" "" ""
 row "wall time, randtable / floor" "$time_floor" "" "<= $budget_time_floor (aim $aim_time_floor)" \
-  "$(judged "$time_floor" "$budget_time_floor")"
-row "wall time, randtable / shuf" "$time_shuf" "" "<= $budget_time_shuf" \
-  "$(judged "$time_shuf" "$budget_time_shuf")"
+  "${verdicts[0]}"
+row "wall time, randtable / shuf" "$time_shuf" "" "<= $budget_time_shuf" "${verdicts[1]}"
 row "instructions (Ir), whole run" "$(na "$rt_ir")" "$(na "$shuf_ir")" "" ""
 row "Ir per number" "$(na "$ir_per_rt")" "$(na "$ir_per_shuf")" \
-  "<= $budget_ir_per_number (aim $aim_ir_per_number)" \
-  "$(judged "$ir_per_rt" "$budget_ir_per_number")"
-row "Ir, randtable / shuf" "$(na "$ir_fraction")" "" "< $budget_shuf_fraction" \
-  "$(judged "$ir_fraction" "$budget_shuf_fraction" under)"
+  "<= $budget_ir_per_number (aim $aim_ir_per_number)" "${verdicts[2]}"
+row "Ir, randtable / shuf" "$(na "$ir_fraction")" "" "< $budget_shuf_fraction" "${verdicts[3]}"
 row "bytes written" "$rt_bytes" "$shuf_bytes" "" ""
 row "write calls" "$(na "$rt_writes")" "$(na "$shuf_writes")" "<= $(na "$write_budget"), 256 each" \
-  "$(verdict "$ok_writes")"
+  "${verdicts[4]}"
 row "system calls, all" "$(na "$rt_calls")" "$(na "$shuf_calls")" "" ""
 row "heap allocs, whole run" "$(na "$rt_heap")" "$(na "$shuf_heap")" "" ""
-row "heap allocs under main" "$(na "$rt_heap_main")" "" "0" "$(verdict "$ok_heap")"
+row "heap allocs under main" "$(na "$rt_heap_main")" "" "0" "${verdicts[5]}"
 echo
 echo "write sizes, randtable: $(na "$rt_sizes")"
 echo "write sizes, shuf:      $(na "$shuf_sizes")"
@@ -305,4 +313,14 @@ if [ "$annotate" = 1 ] && [ -n "$rt_ir" ]; then
   callgrind_annotate --auto=no --inclusive=yes "$work/randtable.callgrind" |
     sed -n '/^Ir .*file:function/,$p' | head -12
 fi
-exit 0
+
+failures=0
+for line in "${verdicts[@]}"; do
+  case "$line" in FAIL*) failures=$((failures + 1)) ;; esac
+done
+echo
+if [ "$failures" -ne 0 ]; then
+  echo "compare-shuf: $failures of ${#verdicts[@]} budget lines FAILED"
+  exit 1
+fi
+echo "compare-shuf: no budget line failed"

@@ -10,13 +10,13 @@ namespace {
 
 // Seeds once so that the timed loop sees only the steady state: a twist every 624th word.
 void SeedOnce() {
-  StoreSeed(5489U);
-  NextMT19937Word();
+  MT19937::StoreSeed(5489U);
+  MT19937::NextWord();
 }
 
 void GeneratorWord(benchmark::State& state) {
   SeedOnce();
-  for (auto _ : state) benchmark::DoNotOptimize(NextMT19937Word());
+  for (auto _ : state) benchmark::DoNotOptimize(MT19937::NextWord());
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(GeneratorWord);
@@ -37,8 +37,8 @@ BENCHMARK(BoundedDraw)->Arg(1)->Arg(10)->Arg(65536)->Arg(-5);
 void FirstDrawAfterNewSeed(benchmark::State& state) {
   std::uint32_t seed = 1;
   for (auto _ : state) {
-    StoreSeed(seed++);
-    benchmark::DoNotOptimize(NextMT19937Word());
+    MT19937::StoreSeed(seed++);
+    benchmark::DoNotOptimize(MT19937::NextWord());
   }
   state.SetItemsProcessed(state.iterations());
 }

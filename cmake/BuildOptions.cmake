@@ -1,7 +1,7 @@
 # The compile and link options of every target, in one place. randtable_options carries the
-# language standard, the warnings, position-independent executables and the sanitizers; the
-# program's own code links randtable_code_options as well, which turns exceptions and run-time
-# type information off. Included once, by the root CMakeLists.txt.
+# language standard, the warnings, the hardening, position-independent executables and the
+# sanitizers; the program's own code links randtable_code_options as well, which turns exceptions
+# and run-time type information off. Included once, by the root CMakeLists.txt.
 include_guard(GLOBAL)
 
 option(RANDTABLE_WERROR "Treat compiler warnings as errors" OFF)
@@ -19,7 +19,20 @@ target_compile_options(randtable_options INTERFACE -Wall -Wextra -Wpedantic)
 if(RANDTABLE_WERROR)
   target_compile_options(randtable_options INTERFACE -Werror)
 endif()
-if(NOT WIN32)
+# The project's own hardening and position independence. A build given its flags from outside (a
+# distribution's: CMAKE_BUILD_TYPE=None with CFLAGS, CXXFLAGS, CPPFLAGS and LDFLAGS) takes them as
+# they are: the project adds no optimisation, hardening or definition of its own there, which
+# would repeat or contradict theirs. Every other build, the presets and a plain `cmake -B DIR`
+# among them, gets the hardening below.
+if(CMAKE_BUILD_TYPE STREQUAL "None")
+  set(hardening_default OFF)
+else()
+  set(hardening_default ON)
+endif()
+option(RANDTABLE_HARDENING
+  "Add the project's own hardening and PIE flags (default OFF for CMAKE_BUILD_TYPE=None)"
+  ${hardening_default})
+if(NOT WIN32 AND RANDTABLE_HARDENING)
   # Position-independent executables, so that address-space randomisation applies. The libraries
   # are only linked into executables: -fPIE lets them reach globals directly, where -fPIC would
   # take an address first at every access of the table's loop.
@@ -28,13 +41,20 @@ if(NOT WIN32)
   # from randtable_static_options instead.
   target_link_options(randtable_options INTERFACE
     $<$<NOT:$<BOOL:$<TARGET_PROPERTY:RANDTABLE_STATIC>>>:-pie>)
+elseif(NOT WIN32 AND DEFINED CMAKE_POSITION_INDEPENDENT_CODE)
+  # Without the project's flags the toolchain's default stands (Debian's and Fedora's compilers
+  # make PIE), unless CMAKE_POSITION_INDEPENDENT_CODE asks otherwise: CMake then needs to know
+  # how to link it. The report's addresses are offsets from the load base either way.
+  include(CheckPIESupported)
+  check_pie_supported()
 endif()
 # Hardening as Debian builds its packages (dpkg-buildflags with hardening=+all), with the stack
 # clash protection and the processor's branch protection of its later releases: in every
 # optimised build, the shipped program and the one the tests run. Not in the sanitizer, coverage
 # and fuzz builds, whose instrumentation checks memory itself; fortified functions need the
 # optimiser, so a Debug build goes without them.
-if(NOT WIN32 AND NOT RANDTABLE_SANITIZE AND NOT RANDTABLE_COVERAGE AND NOT RANDTABLE_FUZZ)
+if(NOT WIN32 AND RANDTABLE_HARDENING AND NOT RANDTABLE_SANITIZE AND NOT RANDTABLE_COVERAGE
+   AND NOT RANDTABLE_FUZZ)
   target_compile_options(randtable_options INTERFACE
     -fstack-protector-strong -fstack-clash-protection)
   target_compile_definitions(randtable_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
@@ -61,16 +81,25 @@ endif()
 # The statically linked program of the tarball, which runs on any Linux of its processor by
 # itself: static-pie where the toolchain's C library has its start file (rcrt1.o), so that
 # address-space randomisation still applies; plain static elsewhere. Built from the same objects
-# as the program, so with the same hardening; not where instrumentation needs its run-time
-# libraries linked dynamically.
-set(static_default ON)
-if(WIN32 OR RANDTABLE_SANITIZE OR RANDTABLE_COVERAGE OR RANDTABLE_FUZZ)
-  set(static_default OFF)
-endif()
-option(RANDTABLE_STATIC "Build the statically linked program of the tarball" ${static_default})
+# as the program, so with the same hardening. Nothing installs it: only the builds that make the
+# tarball ask for it (the package presets, and the dev preset, whose tests check the tarball). It
+# needs the static archives of the C and C++ libraries, which not every system installs.
+option(RANDTABLE_STATIC "Build the statically linked program of the tarball" OFF)
 if(RANDTABLE_STATIC)
+  if(WIN32 OR RANDTABLE_SANITIZE OR RANDTABLE_COVERAGE OR RANDTABLE_FUZZ)
+    message(FATAL_ERROR "RANDTABLE_STATIC: no static program for Windows or in the sanitizer, "
+      "coverage and fuzz builds, whose instrumentation needs its libraries linked dynamically")
+  endif()
   include(CheckLinkerFlag)
   check_linker_flag(CXX -static-pie RANDTABLE_HAVE_STATIC_PIE)
+  if(NOT RANDTABLE_HAVE_STATIC_PIE)
+    check_linker_flag(CXX -static RANDTABLE_HAVE_STATIC)
+    if(NOT RANDTABLE_HAVE_STATIC)
+      message(FATAL_ERROR "RANDTABLE_STATIC: a static program does not link here: the static "
+        "archives of the C and C++ libraries are missing (libc6-dev and libstdc++-dev on Debian, "
+        "glibc-static and libstdc++-static on Fedora); or configure with -DRANDTABLE_STATIC=OFF")
+    endif()
+  endif()
   add_library(randtable_static_options INTERFACE)
   if(RANDTABLE_HAVE_STATIC_PIE)
     target_link_options(randtable_static_options INTERFACE -static-pie)

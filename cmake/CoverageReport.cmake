@@ -1,11 +1,16 @@
 # Writes the coverage report of a test run of the coverage build, with gcovr: HTML, one page a
 # source file, in BUILD_DIR/coverage/index.html, and one line of totals on the terminal and in
 # BUILD_DIR/coverage/summary.txt, with the lines of each folder. Only the program's own code
-# counts (`folders` below), not the tests, the fuzzers or the benchmarks. Fails when less than 95%
-# of its lines ran.
+# counts (`folders` below), not the tests, the fuzzers or the benchmarks. Fails when the share of
+# its lines that ran is below `line_floor`.
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -P cmake/CoverageReport.cmake
+cmake_minimum_required(VERSION 3.25)
 
-# The folders of the program's own code, whose lines must be covered to 95% at least.
+# The floor of the program's line coverage, in percent: the one place that states it (the
+# scripts and the docs refer here).
+set(line_floor 95)
+
+# The folders of the program's own code, whose lines the floor holds for.
 set(folders program/ console/ random/ platform/linux/)
 list(JOIN folders "|" any_folder)
 
@@ -16,14 +21,30 @@ endif()
 set(out ${BUILD_DIR}/coverage)
 file(REMOVE_RECURSE ${out})
 file(MAKE_DIRECTORY ${out})
+
+# gcovr reads only the folders of the build tree that hold the counts' notes (*.gcno), each
+# without its subfolders: no walk of gcovr's leaves them, whatever else lies in the source or the
+# build tree (a Wine prefix links to /, for one). This glob follows no symbolic link (CMP0009).
+file(GLOB_RECURSE notes LIST_DIRECTORIES false ${BUILD_DIR}/*.gcno)
+set(note_folders)
+foreach(note IN LISTS notes)
+  get_filename_component(folder ${note} DIRECTORY)
+  list(APPEND note_folders ${folder})
+endforeach()
+list(REMOVE_DUPLICATES note_folders)
+if(NOT note_folders)
+  message(FATAL_ERROR "randtable: no gcov notes in ${BUILD_DIR}: build the coverage preset first")
+endif()
 execute_process(
   COMMAND ${GCOVR} --root ${SOURCE_DIR} --object-directory ${BUILD_DIR}
+    --exclude-directories ".*"
     --filter "${SOURCE_DIR}/(${any_folder})"
     --exclude-unreachable-branches --exclude-throw-branches
     --html-details ${out}/index.html --html-title "randtable coverage"
     --json-summary ${out}/summary.json
     --txt ${out}/lines.txt
-  WORKING_DIRECTORY ${SOURCE_DIR}
+    ${note_folders}
+  WORKING_DIRECTORY ${BUILD_DIR}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "gcovr failed")
@@ -45,7 +66,7 @@ function(coverage_figure name covered total out_text out_tenths)
 endfunction()
 
 list(JOIN folders " " names)
-set(summary "coverage of ${names}:")
+set(summary "coverage of ${names} (floor: ${line_floor}% of the lines):")
 foreach(kind line function branch)
   string(JSON covered GET "${json}" ${kind}_covered)
   string(JSON total GET "${json}" ${kind}_total)
@@ -84,6 +105,7 @@ endforeach()
 file(WRITE ${out}/summary.txt "${summary}\n")
 message("${summary}")
 message("report: ${out}/index.html")
-if(line_tenths LESS 950)
-  message(FATAL_ERROR "randtable: line coverage below 95%")
+math(EXPR floor_tenths "${line_floor} * 10")
+if(line_tenths LESS floor_tenths)
+  message(FATAL_ERROR "randtable: line coverage below its floor of ${line_floor}%")
 endif()

@@ -27,5 +27,6 @@ elseif(EXISTS ${RANDTABLE_GOOGLETEST_SOURCE}/CMakeLists.txt)
   endforeach()
 else()
   message(FATAL_ERROR
-    "randtable: GoogleTest is missing: apt-get install googletest (or libgtest-dev libgmock-dev)")
+    "randtable: GoogleTest, which the tests need, is missing: apt-get install googletest (or "
+    "libgtest-dev libgmock-dev), or configure with -DBUILD_TESTING=OFF to build without tests")
 endif()

@@ -8,39 +8,30 @@ namespace {
 constexpr std::uint8_t CtrlZ = 26;
 constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t LF = 10;
-constexpr std::int32_t TokenCapacity = 255;
-
-bool UsedUp(const TextChannel& f) { return f.position >= f.filled; }
-
-std::uint8_t Current(const TextChannel& f) { return f.buffer[f.position]; }
 
 // Byte 26 (Ctrl-Z) at the read position stands for end of input and is never taken.
-bool AtCtrlZ(const TextChannel& f) { return Current(f) == CtrlZ; }
+bool AtCtrlZ(const TextChannel& f) { return f.Current() == CtrlZ; }
 
 // No input at the read position: the buffer is used up or a Ctrl-Z stands there.
-bool AtEnd(const TextChannel& f) { return UsedUp(f) || AtCtrlZ(f); }
+bool AtEnd(const TextChannel& f) { return f.UsedUp() || AtCtrlZ(f); }
 
 bool IsBlank(std::uint8_t byte) { return byte <= ' ' && byte != CtrlZ; }
 
-void Refill(TextChannel& f) { f.transfer(f); }
+void Refill(TextChannel& f) { f.Transfer(); }
 
 // Takes the byte at the read position, refilling at once when that used the buffer up.
 void Take(TextChannel& f) {
-  ++f.position;
-  if (UsedUp(f)) Refill(f);
-}
-
-void EndOfInput(TextChannel& f) {
-  if (f.statementFlush != nullptr) f.statementFlush(f);
+  f.Advance();
+  if (f.UsedUp()) Refill(f);
 }
 
 }  // namespace
 
 bool CheckRead(TextChannel& f) {
   if (IoResult != 0) return false;
-  switch (f.mode) {
+  switch (f.Mode()) {
     case ModeInput:
-      if (UsedUp(f)) Refill(f);
+      if (f.UsedUp()) Refill(f);
       return true;
     case ModeOutput:
       SetIoResult(NotOpenForInput);
@@ -53,14 +44,14 @@ bool CheckRead(TextChannel& f) {
 
 bool NextChar(TextChannel& f, NumberToken& text, std::int32_t capacity) {
   if (AtEnd(f)) return false;
-  if (text.length < capacity) text.bytes[text.length++] = static_cast<char>(Current(f));
+  if (text.length < capacity) text.bytes[text.length++] = static_cast<char>(f.Current());
   Take(f);
   return true;
 }
 
 bool IgnoreSpaces(TextChannel& f) {
   if (AtEnd(f)) return false;
-  while (IsBlank(Current(f))) {
+  while (IsBlank(f.Current())) {
     Take(f);
     if (AtEnd(f)) break;
   }
@@ -70,7 +61,7 @@ bool IgnoreSpaces(TextChannel& f) {
 void ReadNumeric(TextChannel& f, NumberToken& token, std::int32_t capacity) {
   for (;;) {
     if (!NextChar(f, token, capacity) || token.length >= capacity) return;
-    if (UsedUp(f) || Current(f) <= ' ') return;
+    if (f.UsedUp() || f.Current() <= ' ') return;
   }
 }
 
@@ -79,7 +70,7 @@ void ReadInteger(TextChannel& f, std::int32_t& destination) {
   if (!CheckRead(f)) return;
   NumberToken token;
   token.length = 0;
-  if (IgnoreSpaces(f) && !AtEnd(f)) ReadNumeric(f, token, TokenCapacity);
+  if (IgnoreSpaces(f) && !AtEnd(f)) ReadNumeric(f, token, NumberTokenCapacity);
   if (token.length == 0) return;
   std::int32_t code = 0;
   destination = SignedValue(token, code);
@@ -88,25 +79,26 @@ void ReadInteger(TextChannel& f, std::int32_t& destination) {
 
 void ReadLineEnd(TextChannel& f) {
   if (!CheckRead(f)) return;
-  if (UsedUp(f)) {
-    EndOfInput(f);
+  // At the end of the input the read statement ends as a write statement does.
+  if (f.UsedUp()) {
+    f.EndStatement();
     return;
   }
   for (;;) {
     if (AtCtrlZ(f)) return;
-    const std::uint8_t taken = Current(f);
-    ++f.position;
+    const std::uint8_t taken = f.Current();
+    f.Advance();
     if (taken == LF) return;
-    if (UsedUp(f)) {
+    if (f.UsedUp()) {
       Refill(f);
-      if (UsedUp(f)) {
-        EndOfInput(f);
+      if (f.UsedUp()) {
+        f.EndStatement();
         return;
       }
     }
     if (AtCtrlZ(f)) return;
     if (taken == CR) {
-      if (Current(f) == LF) ++f.position;
+      if (f.Current() == LF) f.Advance();
       return;
     }
   }

@@ -9,22 +9,21 @@ constinit TextChannel Output{};
 constinit TextChannel StdOut{};
 
 void OpenChannel(TextChannel& f, std::int32_t mode, Handle handle) {
-  OpenChannel(f, mode, handle, mode == ModeOutput && IsDevice(handle));
+  f.Open(mode, handle, mode == ModeOutput && IsDevice(handle));
 }
 
-void OpenChannel(TextChannel& f, std::int32_t mode, Handle handle, bool device) {
-  // Every byte 0 but the handle, the mode, the buffer size, the line end and the channel functions.
-  f = TextChannel{};
-  f.capacity = TextBufferSize;
+void TextChannel::Open(std::int32_t mode, Handle handle, bool device) {
+  // Every byte 0 but the handle, the mode, the line end and the channel functions.
+  *this = TextChannel{};
   // Every line end is CR LF.
-  f.lineEnd = {2, {'\r', '\n'}};
-  f.handle = handle;
-  f.mode = mode;
+  lineEnd_ = {2, {'\r', '\n'}};
+  handle_ = handle;
+  mode_ = mode;
   if (mode == ModeInput) {
-    f.transfer = RefillChannel;
+    transfer_ = RefillChannel;
   } else if (mode == ModeOutput) {
-    f.transfer = WriteOutChannel;
-    if (device) f.statementFlush = WriteOutChannel;
+    transfer_ = WriteOutChannel;
+    if (device) statementFlush_ = WriteOutChannel;
   }
 }
 
@@ -35,7 +34,7 @@ void BindStdChannels() {
   // their handle is a device, and both keep the answer.
   OpenChannel(Input, ModeInput, input);
   OpenChannel(Output, ModeOutput, output);
-  OpenChannel(StdOut, ModeOutput, output, Output.statementFlush != nullptr);
+  OpenChannel(StdOut, ModeOutput, output, !Output.WaitsForFullBuffer());
 }
 
 void ResetStdChannels() {
@@ -45,30 +44,26 @@ void ResetStdChannels() {
 }
 
 void WriteOutChannel(TextChannel& f) {
-  if (f.position == 0) return;
-  WriteHandle(f.handle, f.buffer, f.position);
+  if (f.position_ == 0) return;
+  WriteHandle(f.handle_, f.buffer_, f.position_);
   // Bytes that did not reach the handle are dropped: the channel stays usable.
-  f.position = 0;
+  f.position_ = 0;
 }
 
 void RefillChannel(TextChannel& f) {
-  f.filled = ReadHandle(f.handle, f.buffer, f.capacity);
-  f.position = 0;
+  f.filled_ = ReadHandle(f.handle_, f.buffer_, TextBufferSize);
+  f.position_ = 0;
 }
 
-void WriteOutFullBuffer(TextChannel& f) {
-  const std::int32_t overflow = f.position - f.capacity;
-  f.position = f.capacity;
-  f.transfer(f);
+bool HandleIsDevice(const TextChannel& f) { return IsDevice(f.handle_); }
+
+void TextChannel::WriteOutFullBuffer() {
+  const std::int32_t overflow = position_ - TextBufferSize;
+  position_ = TextBufferSize;
+  Transfer();
   // The bytes past the end wait in the spare bytes; they go on in the emptied buffer.
-  std::memmove(f.buffer + f.position, f.buffer + f.capacity, static_cast<std::size_t>(overflow));
-  f.position += overflow;
-}
-
-bool HandleIsDevice(const TextChannel& f) { return IsDevice(f.handle); }
-
-bool TakesBufferRuns(const TextChannel& f) {
-  return IsOpenForOutput(f) && f.statementFlush == nullptr && f.capacity == TextBufferSize;
+  std::memmove(buffer_ + position_, buffer_ + TextBufferSize, static_cast<std::size_t>(overflow));
+  position_ += overflow;
 }
 
 }  // namespace randtable

@@ -9,11 +9,8 @@
 namespace randtable {
 namespace {
 
-// The chunk in which texts and blanks go into a buffer: as much as the spare bytes take.
-constexpr std::int32_t ChunkSize = TextBufferSpare;
-
 constexpr struct BlankChunk {
-  char bytes[ChunkSize]{};
+  char bytes[TextChunkSize]{};
   constexpr BlankChunk() {
     for (char& byte : bytes) byte = ' ';
   }
@@ -22,20 +19,20 @@ constexpr struct BlankChunk {
 // The decimal text of a magnitude, after a minus sign when `negative`, as WriteText writes it. A
 // field of at most a chunk goes in as one chunk, from a copy of the text after a chunk of blanks.
 void WriteDecimal(std::int32_t width, TextChannel& f, std::uint32_t magnitude, bool negative) {
-  static_assert(DecimalTextLongest <= ChunkSize);
-  char text[2 * ChunkSize];
+  static_assert(DecimalTextLongest <= TextChunkSize);
+  char text[2 * TextChunkSize];
   std::memset(text, ' ', sizeof text);
-  char* const end = text + ChunkSize;
+  char* const end = text + TextChunkSize;
   const char* const first = DecimalText(magnitude, negative, end);
   const auto length = static_cast<std::int32_t>(end - first);
-  if (width > ChunkSize) {
+  if (width > TextChunkSize) {
     WriteText(width, f, TextView(first, static_cast<std::uint8_t>(length)));
     return;
   }
   if (IoResult != 0) return;
   if (!CanWrite(f)) return;
   const std::int32_t field = std::max(width, length);
-  PutChunk<ChunkSize>(f, end - field, field);
+  f.PutChunk<TextChunkSize>(end - field, field);
 }
 
 }  // namespace
@@ -44,10 +41,10 @@ void WriteBuffer(TextChannel& f, const void* bytes, std::int32_t count) {
   const auto* source = static_cast<const char*>(bytes);
   while (count > 0) {
     // A copy of the next piece, so that the fixed-size copy reads only bytes of the text.
-    char chunk[ChunkSize];
-    const std::int32_t length = std::min(count, ChunkSize);
+    char chunk[TextChunkSize];
+    const std::int32_t length = std::min(count, TextChunkSize);
     std::memcpy(chunk, source, static_cast<std::size_t>(length));
-    PutChunk<ChunkSize>(f, chunk, length);
+    f.PutChunk<TextChunkSize>(chunk, length);
     source += length;
     count -= length;
   }
@@ -55,14 +52,14 @@ void WriteBuffer(TextChannel& f, const void* bytes, std::int32_t count) {
 
 void WriteBlanks(TextChannel& f, std::int32_t count) {
   while (count > 0) {
-    const std::int32_t length = std::min(count, ChunkSize);
-    PutChunk<ChunkSize>(f, Blanks.bytes, length);
+    const std::int32_t length = std::min(count, TextChunkSize);
+    f.PutChunk<TextChunkSize>(Blanks.bytes, length);
     count -= length;
   }
 }
 
 void SetNotOutputResult(const TextChannel& f) {
-  SetIoResult(f.mode == ModeInput ? NotOpenForOutput : NotOpen);
+  SetIoResult(f.Mode() == ModeInput ? NotOpenForOutput : NotOpen);
 }
 
 void WriteText(std::int32_t width, TextChannel& f, TextView text) {
@@ -85,7 +82,7 @@ void WriteUnsigned(std::int32_t width, TextChannel& f, std::uint32_t value) {
 void Flush(TextChannel& f) {
   if (IoResult != 0) return;
   if (!CanWrite(f)) return;
-  f.transfer(f);
+  f.Transfer();
 }
 
 }  // namespace randtable

@@ -2,13 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "console/io_result.h"
 #include "console/short_string.h"
 #include "console/text_channel.h"
 
 namespace randtable {
+
+// The chunk in which texts, blanks and numbers go into an output buffer (TextChannel::PutChunk).
+inline constexpr std::int32_t TextChunkSize = 16;
 
 // Append bytes or blanks to the channel's buffer. A buffer that the next byte would overflow is
 // filled to exactly 256 bytes and written out; the rest goes on into the emptied buffer. They
@@ -24,9 +26,7 @@ void WriteUnsigned(std::int32_t width, TextChannel& f, std::uint32_t value);
 
 // End of a write statement: a character device's channel is written out, even while IoResult is
 // non-zero.
-inline void WriteEnd(TextChannel& f) {
-  if (f.statementFlush != nullptr) f.statementFlush(f);
-}
+inline void WriteEnd(TextChannel& f) { f.EndStatement(); }
 
 // Writes the channel's own line end and ends the statement.
 inline void WriteLineEnd(TextChannel& f);
@@ -34,26 +34,11 @@ inline void WriteLineEnd(TextChannel& f);
 // Writes out an output channel's waiting bytes.
 void Flush(TextChannel& f);
 
-// The one way bytes go into an output buffer. `Size` bytes are copied from `chunk` to position
-// (position is at most capacity, and the spare bytes take what lies past it), and position advances
-// by `length`, at most `Size`. When that passes the end of the buffer, the full buffer is written
-// out (WriteOutFullBuffer) and the overflow moves to the front of the emptied buffer.
-template <std::int32_t Size>
-inline void PutChunk(TextChannel& f, const void* chunk, std::int32_t length) {
-  static_assert(Size <= TextBufferSpare, "a chunk may run at most into the spare bytes");
-  const std::int32_t at = f.position;
-  const std::int32_t next = at + length;
-  std::memcpy(f.buffer + at, chunk, Size);
-  f.position = next;
-  if (next > f.capacity) [[unlikely]]
-    WriteOutFullBuffer(f);
-}
-
 // CanWrite is true when the channel is open for output; else SetNotOutputResult sets IoResult
 // to NotOpenForOutput (an input channel) or NotOpen (any other mode) and CanWrite is false.
 void SetNotOutputResult(const TextChannel& f);
 inline bool CanWrite(const TextChannel& f) {
-  if (f.mode == ModeOutput) [[likely]]
+  if (f.Mode() == ModeOutput) [[likely]]
     return true;
   SetNotOutputResult(f);
   return false;
@@ -62,7 +47,8 @@ inline bool CanWrite(const TextChannel& f) {
 inline void WriteLineEnd(TextChannel& f) {
   if (IoResult != 0) return;
   if (!CanWrite(f)) return;
-  PutChunk<sizeof f.lineEnd.bytes>(f, f.lineEnd.bytes, f.lineEnd.length);
+  const ShortString<3>& lineEnd = LineEndOf(f);
+  f.PutChunk<sizeof lineEnd.bytes>(lineEnd.bytes, lineEnd.length);
   WriteEnd(f);
 }
 

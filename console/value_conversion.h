@@ -7,8 +7,11 @@
 
 namespace randtable {
 
-// The token of one number: at most 255 bytes as they came from the input.
-using NumberToken = ShortString<255>;
+// The most bytes of a number token that are kept: the rest of a longer token stays unread.
+inline constexpr std::int32_t NumberTokenCapacity = 255;
+
+// The token of one number: at most NumberTokenCapacity bytes as they came from the input.
+using NumberToken = ShortString<NumberTokenCapacity>;
 
 // Passes over blanks, the sign and the radix prefix, and over leading zeros but the last byte.
 // Returns the 1-based position of the first digit (one past the end when none follows).

@@ -19,6 +19,7 @@
 #include "console/text_channel.h"
 #include "tests/support/answer_model.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/text_channel_test_access.h"
 
 namespace {
 
@@ -44,8 +45,10 @@ struct ReadOutcome {
 
 // The channel's positions stay inside what the last refill delivered.
 void CheckChannel() {
-  if (Input.position < 0 || Input.position > Input.filled || Input.filled > Input.capacity ||
-      Input.capacity != static_cast<std::int32_t>(LargestChunk)) {
+  using Access = randtable::TextChannelTestAccess;
+  const std::int32_t position = Access::Position(Input);
+  const std::int32_t filled = Access::Filled(Input);
+  if (position < 0 || position > filled || filled > randtable::TextBufferSize) {
     Fail("channel positions out of range");
   }
 }
@@ -89,7 +92,8 @@ ReadOutcome ReadAnswers(const std::string& bytes, const std::vector<std::size_t>
   outcome.ioResult = IoResult;
   // Bytes handed out by the handle, less those still unread in the channel's buffer.
   const std::size_t handedOut = bytes.size() - Remaining(handle.chunks);
-  const auto unread = static_cast<std::size_t>(Input.filled - Input.position);
+  const auto unread = static_cast<std::size_t>(randtable::TextChannelTestAccess::Filled(Input) -
+                                               randtable::TextChannelTestAccess::Position(Input));
   if (unread > handedOut) Fail("more bytes unread than were handed out");
   outcome.consumed = handedOut - unread;
   randtable::ResetIoResult();

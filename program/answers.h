@@ -14,4 +14,10 @@ struct Answers {
   std::int16_t upper;    // the upper limit
 };
 
+// The size of the range that the table draws from, upper - lower + 1: 1 to 65536, or for
+// reversed limits 0 and below (the draw's n).
+constexpr std::int32_t RangeSize(const Answers& answers) {
+  return answers.upper - answers.lower + 1;
+}
+
 }  // namespace randtable

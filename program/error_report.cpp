@@ -7,7 +7,6 @@ namespace randtable {
 namespace {
 
 constexpr char HexDigitChars[] = "0123456789ABCDEF";
-constexpr std::int32_t WalkLimit = 256;
 
 struct Walk {
   TextChannel* channel;
@@ -40,8 +39,8 @@ void WalkFrames(void* context) {
 
 AddressText HexDigits(std::uint32_t address) {
   AddressText text;
-  text.length = 8;
-  for (std::int32_t position = 7; position >= 0; --position) {
+  text.length = AddressDigits;
+  for (std::int32_t position = AddressDigits - 1; position >= 0; --position) {
     text.bytes[position] = HexDigitChars[address & 0xFU];
     address >>= 4;
   }
@@ -55,11 +54,10 @@ std::uint32_t ReportedAddress(CodeAddress address) {
 BackTraceLine BackTraceLineOf(CodeAddress address) {
   const AddressText digits = HexDigits(ReportedAddress(address));
   BackTraceLine line;
-  line.length = 11;
-  line.bytes[0] = ' ';
-  line.bytes[1] = ' ';
-  line.bytes[2] = '$';
-  for (std::int32_t i = 0; i < 8; ++i) line.bytes[3 + i] = digits.bytes[i];
+  line.length = sizeof line.bytes;
+  for (std::int32_t i = 0; i < BackTracePrefixLength; ++i) line.bytes[i] = BackTracePrefix[i];
+  for (std::int32_t i = 0; i < AddressDigits; ++i)
+    line.bytes[BackTracePrefixLength + i] = digits.bytes[i];
   return line;
 }
 

@@ -9,19 +9,27 @@
 
 namespace randtable {
 
-// The limit of the stack walk when its channel is a device; 256 applies on every channel.
+// The stack walk ends after WalkLimit records on every channel, and after DeviceWalkLimit when
+// its channel is a device.
+inline constexpr std::int32_t WalkLimit = 256;
 inline constexpr std::uint16_t DeviceWalkLimit = 8;
 
-using AddressText = ShortString<8>;
-using BackTraceLine = ShortString<11>;
+// A code address as the report writes it: 8 hexadecimal digits, and on a back-trace line after
+// two blanks and a dollar sign.
+inline constexpr std::uint8_t AddressDigits = 8;
+inline constexpr char BackTracePrefix[] = "  $";
+inline constexpr std::uint8_t BackTracePrefixLength = sizeof BackTracePrefix - 1;
 
-// The 8 upper-case hexadecimal digits of a 32-bit address, leading zeros included.
+using AddressText = ShortString<AddressDigits>;
+using BackTraceLine = ShortString<BackTracePrefixLength + AddressDigits>;
+
+// The upper-case hexadecimal digits of a 32-bit address, leading zeros included.
 AddressText HexDigits(std::uint32_t address);
 
 // A code address as the report shows it: its offset in the program image.
 std::uint32_t ReportedAddress(CodeAddress address);
 
-// "  $" and the 8 digits of a code address.
+// The back-trace prefix and the digits of a code address.
 BackTraceLine BackTraceLineOf(CodeAddress address);
 
 // One back-trace line for each frame record from `frame` up the chain. A fault while the walk

@@ -36,8 +36,6 @@ class MainRoutineFrame {
   MainRoutineFrame(const MainRoutineFrame&) = delete;
   MainRoutineFrame& operator=(const MainRoutineFrame&) = delete;
 
-  [[nodiscard]] const FrameRecord* Record() const { return &record_; }
-
  private:
   FrameRecord record_;
 };

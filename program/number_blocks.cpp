@@ -6,6 +6,7 @@
 
 #include "program/number_blocks.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -17,7 +18,6 @@ namespace randtable {
 namespace {
 
 constexpr std::int32_t Block = NumberBlockSize;
-static_assert(Block <= BufferRunWords, "a block goes into the buffer as one run");
 static_assert(TableFieldLongest + 2 <= FieldWordSize,
               "a field and a line end of up to 2 bytes fill at most a field word");
 
@@ -25,6 +25,23 @@ static_assert(TableFieldLongest + 2 <= FieldWordSize,
 // vector instructions, or into plain ones where it has none.
 using Lanes = std::uint32_t __attribute__((vector_size(Block * sizeof(std::uint32_t))));
 using SignedLanes = std::int32_t __attribute__((vector_size(sizeof(Lanes))));
+
+// The constants of the block loop, in one read-only table: the field's, then the tempering's
+// two masks.
+constexpr auto BlockConstants = [] {
+  std::array<std::uint32_t, std::size(TableFieldConstants) + 2> constants{};
+  std::size_t k = 0;
+  for (const std::uint32_t constant : TableFieldConstants) constants[k++] = constant;
+  constants[k++] = TemperMaskB;
+  constants[k] = TemperMaskC;
+  return constants;
+}();
+
+// One of those constants in every lane.
+template <std::uint32_t Constant>
+[[gnu::always_inline]] inline Lanes Splat() {
+  return table_field_detail::Splat<Lanes, BlockConstants, Constant>();
+}
 
 // A block's fields (with their line ends), ready to be put into the buffer: the FieldWords in
 // `words`, 8 bytes each.
@@ -56,9 +73,7 @@ struct BlockSettings {
 // The high 32 bits of word * range for a range of at most 65536, in 32-bit products: the
 // word's two halves times the range, the low one's carried into the high one's.
 [[gnu::always_inline]] inline Lanes HighProduct(const Lanes& word, std::uint32_t range) {
-  return ((word >> 16U) * range +
-          (((word & table_field_detail::Splat<Lanes, 0xFFFFU>()) * range) >> 16U)) >>
-         16U;
+  return ((word >> 16U) * range + (((word & Splat<0xFFFFU>()) * range) >> 16U)) >> 16U;
 }
 
 // Random(n) + lower of each word, as Random draws it: the high half of word * n, for n < 0 of
@@ -82,12 +97,12 @@ template <bool Reversed>
                                                Lanes& columns, BlockFields& out) {
   // The block's state words, tempered here into its output words.
   auto outputWords = words.NextStateWords<Lanes>();
-  TemperInPlace(outputWords, table_field_detail::Splat<Lanes, TemperMaskB>(),
-                table_field_detail::Splat<Lanes, TemperMaskC>());
+  TemperInPlace(outputWords, Splat<TemperMaskB>(), Splat<TemperMaskC>());
   const Lanes values = Draw<Reversed>(outputWords, s);
   const auto lineEnds = table_field_detail::BitsAs<Lanes>(columns == s.perLine);
   const Lanes lineEndLengths = lineEnds & s.lineLength;
-  const TableFieldText<Lanes> text = TableFieldOf(values, lineEnds & s.lineEnd, lineEndLengths);
+  const TableFieldText<Lanes> text =
+      TableFieldOf<BlockConstants>(values, lineEnds & s.lineEnd, lineEndLengths);
   columns += s.lineStep;
   // Columns stay below 2^31, so that they compare as signed lanes, which every vector unit has.
   const auto perLine = static_cast<std::int32_t>(s.perLine);
@@ -137,11 +152,13 @@ BlockRun FailedInBlock(BufferRun& buffer, const BlockFields& fields, std::int32_
 
 // The blocks' loop over f, for one direction of the range.
 template <bool Reversed>
-[[gnu::always_inline]] inline BlockRun RunBlocks(TextChannel& f, const TableLayout& layout) {
+[[gnu::always_inline]] inline BlockRun RunBlocks(TextChannel& f, const Answers& answers) {
+  const std::int32_t n = RangeSize(answers);
+  const std::int32_t perLine = answers.perLine;
   BlockSettings s{};
-  s.range = static_cast<std::uint32_t>(layout.n < 0 ? -(layout.n + 1) : layout.n);
-  s.first = static_cast<std::uint32_t>(layout.first);
-  s.perLine = static_cast<std::uint32_t>(layout.perLine < 0 ? -layout.perLine : layout.perLine);
+  s.range = static_cast<std::uint32_t>(n < 0 ? -(n + 1) : n);
+  s.first = static_cast<std::uint32_t>(std::int32_t{answers.lower});
+  s.perLine = static_cast<std::uint32_t>(perLine < 0 ? -perLine : perLine);
   s.lineStep = static_cast<std::uint32_t>(Block) % s.perLine;
   const ShortString<3>& lineEnd = LineEndOf(f);
   s.lineEnd = static_cast<std::uint32_t>(FieldWordOf(lineEnd.bytes, lineEnd.length));
@@ -153,7 +170,7 @@ template <bool Reversed>
   }
   BufferRun buffer(f);
   MT19937Run<Block> words;
-  const std::int32_t count = layout.count;
+  const std::int32_t count = answers.count;
   std::int32_t position = 0;
   BlockFields fields{};
   while (count - position >= Block) {
@@ -161,27 +178,26 @@ template <bool Reversed>
     // The whole block goes in as one run. A block of at most 64 bytes holds at most one
     // write-out: made after it, it writes the same 256 bytes as the statement that filled the
     // buffer would have.
-#pragma GCC unroll 8
-    for (std::int32_t k = 0; k < Block; ++k) buffer.Put(fields.Word(k), Length(fields.lengths, k));
     position += Block;
-    if (!buffer.Full()) continue;
+    if (!buffer.PutRun<Block>([&](std::int32_t k) { return fields.Word(k); },
+                              [&](std::int32_t k) { return Length(fields.lengths, k); }))
+      continue;
     if (!buffer.WriteOut()) [[unlikely]]
       return FailedInBlock(buffer, fields, position - Block);
   }
   return BlockRun{position, FailedStatement::None};
 }
 
-BlockRun RunPortable(TextChannel& f, const TableLayout& layout) {
-  return layout.n < 0 ? RunBlocks<true>(f, layout) : RunBlocks<false>(f, layout);
+BlockRun RunPortable(TextChannel& f, const Answers& answers) {
+  return RangeSize(answers) < 0 ? RunBlocks<true>(f, answers) : RunBlocks<false>(f, answers);
 }
 
-// On x86-64 the blocks are also built for 256-bit vectors, for processors that have them.
 #if defined(__x86_64__)
-[[gnu::target("avx2")]] BlockRun RunWide(TextChannel& f, const TableLayout& layout) {
-  return layout.n < 0 ? RunBlocks<true>(f, layout) : RunBlocks<false>(f, layout);
+// On x86-64 the blocks are also built for 256-bit vectors, for processors that have them
+// (elsewhere the processor's record never reports them, and no caller asks for them).
+[[gnu::target("avx2")]] BlockRun RunWide(TextChannel& f, const Answers& answers) {
+  return RangeSize(answers) < 0 ? RunBlocks<true>(f, answers) : RunBlocks<false>(f, answers);
 }
-#else
-BlockRun RunWide(TextChannel& f, const TableLayout& layout) { return RunPortable(f, layout); }
 #endif
 
 }  // namespace
@@ -191,8 +207,11 @@ bool BlocksMayWrite(const TextChannel& f, std::int32_t perLine) {
          LineEndOf(f).length <= FieldWordSize - TableFieldLongest;
 }
 
-BlockRun WriteNumberBlocks(TextChannel& f, const TableLayout& layout, bool wide) {
-  return wide ? RunWide(f, layout) : RunPortable(f, layout);
+BlockRun WriteNumberBlocks(TextChannel& f, const Answers& answers, [[maybe_unused]] bool wide) {
+#if defined(__x86_64__)
+  if (wide) return RunWide(f, answers);
+#endif
+  return RunPortable(f, answers);
 }
 
 }  // namespace randtable

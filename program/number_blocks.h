@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/text_channel.h"
+#include "program/answers.h"
 
 namespace randtable {
 
@@ -13,15 +14,6 @@ inline constexpr std::int32_t NumberBlockSize = 8;
 
 // The statement whose write-out failed: none, a number's or a line end's.
 enum class FailedStatement : std::uint8_t { None, Number, LineEnd };
-
-// The table's answers as the number table holds them: the count, the count per line (not 0),
-// the lower limit and the size of the range (upper - lower + 1).
-struct TableLayout {
-  std::int32_t count;
-  std::int32_t perLine;
-  std::int32_t first;
-  std::int32_t n;
-};
 
 // Where the blocks stopped: the position of the last number written and the statement of that
 // number whose write-out failed, if one did.
@@ -35,10 +27,11 @@ struct BlockRun {
 // fits beside a field) and a count per line that is not 0.
 bool BlocksMayWrite(const TextChannel& f, std::int32_t perLine);
 
-// Writes the table's numbers from the first on f, a block at a time, as long as a whole block
-// remains and no write-out fails. A failed write-out stops right after its statement, with that
-// statement's bytes in the buffer and none after them, as the statement path leaves it. `wide`
-// takes the build for wide vectors (only where the processor has them).
-BlockRun WriteNumberBlocks(TextChannel& f, const TableLayout& layout, bool wide);
+// Writes the table of the answers (a count per line that is not 0) from its first number on f, a
+// block at a time, as long as a whole block remains and no write-out fails. A failed write-out
+// stops right after its statement, with that statement's bytes in the buffer and none after them,
+// as the statement path leaves it. `wide` takes the build for wide vectors (only where the
+// processor has them).
+BlockRun WriteNumberBlocks(TextChannel& f, const Answers& answers, bool wide);
 
 }  // namespace randtable

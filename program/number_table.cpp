@@ -24,15 +24,14 @@ void NumberTableThrough(TablePath path, const Answers& answers) {
   const std::int32_t count = answers.count;
   const std::int32_t perLine = answers.perLine;
   const std::int32_t first = answers.lower;
-  const std::int32_t n = answers.upper - answers.lower + 1;
+  const std::int32_t n = RangeSize(answers);
   std::int32_t position = 0;
   // Where the statements go on: at the next number, or at the check of the statement whose
   // write-out failed in the blocks, so that its report is the one the statement path gives.
   FailedStatement resumed = FailedStatement::None;
   if (path != TablePath::Statements && count >= NumberBlockSize &&
       BlocksMayWrite(Output, perLine)) {
-    const BlockRun run =
-        WriteNumberBlocks(Output, {count, perLine, first, n}, path == TablePath::WideBlocks);
+    const BlockRun run = WriteNumberBlocks(Output, answers, path == TablePath::WideBlocks);
     position = run.position;
     resumed = run.failed;
     // The numbers short of a whole block go the statement path.

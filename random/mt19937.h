@@ -1,5 +1,5 @@
-// The random number generator: MT19937 with lazy seeding from SeedWord, seed-change detection,
-// and the bounded draw by multiply-high.
+// The random number generator: MT19937 with lazy seeding from the seed word, seed-change
+// detection, and the bounded draw by multiply-high.
 #pragma once
 
 #include <cstdint>
@@ -8,31 +8,6 @@
 namespace randtable {
 
 inline constexpr std::int32_t MTStateSize = 624;
-
-// The generator's state, defined in mt19937.cpp. The draw below reads it inline; only the
-// functions of this header and of mt19937.cpp write it.
-//
-// The public seed word. A draw that finds it changed since the last seeding seeds afresh; after
-// each seeding it holds the complement of the seed used.
-extern std::uint32_t SeedWord;
-extern std::uint32_t SeededWord;
-
-// The index of the next output word: 624 when the block is used up, 625 when not seeded.
-extern std::int32_t OutputIndex;
-
-// The state words of the current block. A draw tempers the word it takes: the twist only replaces
-// them, and the number table's blocks temper theirs a block at a time, in lanes.
-extern std::uint32_t StateWords[MTStateSize];
-
-// Stores a new seed word; the next draw seeds from it.
-void StoreSeed(std::uint32_t seed);
-
-// The generator as a process starts: not seeded, seed word 0.
-void ResetGenerator();
-
-// The part of a draw that starts a block: seeds first when SeedWord has changed or nothing was
-// seeded, twists, and sets OutputIndex to the block's first word.
-void StartMT19937Block();
 
 // The tempering's two masks.
 inline constexpr std::uint32_t TemperMaskB = 0x9D2C5680U;
@@ -56,16 +31,61 @@ constexpr std::uint32_t TemperMT19937(std::uint32_t y) {
   return y;
 }
 
-// The next state word, the output word before its tempering, seeding first when SeedWord has
-// changed or nothing was seeded.
-inline std::uint32_t NextMT19937StateWord() {
-  if (SeedWord != SeededWord || OutputIndex >= MTStateSize) [[unlikely]]
-    StartMT19937Block();
-  return StateWords[OutputIndex++];
-}
+template <std::int32_t Count>
+class MT19937Run;
 
-// The next 32-bit output word.
-inline std::uint32_t NextMT19937Word() { return TemperMT19937(NextMT19937StateWord()); }
+// The program's one generator, whose state is its own: only its members and its run of words
+// (MT19937Run) read or write it. The state is static, one for the program, and constant-
+// initialised: there is no instance to make, and start-up does no work for it. The draw is
+// inline; seeding and the twist are in mt19937.cpp.
+class MT19937 {
+ public:
+  MT19937() = delete;
+
+  // Stores a new seed word; the next draw seeds from it.
+  static void StoreSeed(std::uint32_t seed) { SeedWord = seed; }
+
+  // The public seed word: after each seeding it holds the complement of the seed used.
+  [[nodiscard]] static std::uint32_t CurrentSeedWord() { return SeedWord; }
+
+  // The next state word, the output word before its tempering, seeding first when the seed word
+  // has changed or nothing was seeded.
+  static std::uint32_t NextStateWord() {
+    if (SeedWord != SeededWord || OutputIndex >= MTStateSize) [[unlikely]]
+      StartBlock();
+    return StateWords[OutputIndex++];
+  }
+
+  // The next 32-bit output word.
+  static std::uint32_t NextWord() { return TemperMT19937(NextStateWord()); }
+
+ private:
+  template <std::int32_t Count>
+  friend class MT19937Run;
+  friend class MT19937TestAccess;  // the unit tests' view of the seeding rules
+  friend void ResetGenerator();
+
+  // The output index of a generator not seeded yet.
+  static constexpr std::int32_t NotSeeded = MTStateSize + 1;
+
+  // The part of a draw that starts a block: seeds first when the seed word has changed or
+  // nothing was seeded, twists, and sets the output index to the block's first word.
+  static void StartBlock();
+
+  // A draw that finds SeedWord changed since the last seeding seeds afresh: SeededWord is the
+  // seed word as that seeding left it.
+  static std::uint32_t SeedWord;
+  static std::uint32_t SeededWord;
+  // The index of the next output word: 624 when the block is used up, NotSeeded before the first
+  // seeding.
+  static std::int32_t OutputIndex;
+  // The state words of the current block. A draw tempers the word it takes: the twist only
+  // replaces them, and the number table's blocks temper theirs a block at a time, in lanes.
+  static std::uint32_t StateWords[MTStateSize];
+};
+
+// The generator as a process starts: not seeded, seed word 0.
+void ResetGenerator();
 
 // An output word scaled to 0..n-1 for n >= 1; 0 for n of 0 and -1; n+1..-1 (or 0 for a word of
 // 0) for n <= -2.
@@ -78,21 +98,22 @@ constexpr std::int32_t ScaledWord(std::uint32_t word, std::int32_t n) {
 }
 
 // The next output word, scaled by ScaledWord.
-inline std::int32_t Random(std::int32_t n) { return ScaledWord(NextMT19937Word(), n); }
+inline std::int32_t Random(std::int32_t n) { return ScaledWord(MT19937::NextWord(), n); }
 
-// The state words taken Count at a time, for a caller that makes no other draw while it holds
-// the run (the number table's blocks) and tempers the words itself, all at once: the index of the
-// next word stays in the run, not in OutputIndex, which every store through a byte pointer would
-// make the compiler read again. Tempered, the words are those that Count draws of
-// NextMT19937Word would give; the index goes back to OutputIndex when the run ends.
+// The generator's state words taken Count at a time, for a caller that makes no other draw while
+// it holds the run (the number table's blocks) and tempers the words itself, all at once: the
+// index of the next word stays in the run, not in the generator, which every store through a
+// byte pointer would make the compiler read again. Tempered, the words are those that Count
+// draws of MT19937::NextWord would give; the index goes back to the generator when the run ends.
 template <std::int32_t Count>
 class MT19937Run {
  public:
   // A changed seed (or none yet) sends the first words through the draw, which seeds.
-  MT19937Run() : next_(SeedWord == SeededWord ? OutputIndex : MTStateSize) {}
+  MT19937Run()
+      : next_(MT19937::SeedWord == MT19937::SeededWord ? MT19937::OutputIndex : MTStateSize) {}
   MT19937Run(const MT19937Run&) = delete;
   MT19937Run& operator=(const MT19937Run&) = delete;
-  ~MT19937Run() { OutputIndex = next_; }
+  ~MT19937Run() { MT19937::OutputIndex = next_; }
 
   // The next Count state words as a Words (an array or a vector of Count words): straight from
   // the current block while it holds them, else one draw at a time, which twists where a draw
@@ -102,13 +123,13 @@ class MT19937Run {
     static_assert(sizeof(Words) == Count * sizeof(std::uint32_t), "Count words");
     Words words;
     if (next_ <= MTStateSize - Count) [[likely]] {
-      std::memcpy(&words, StateWords + next_, sizeof words);
+      std::memcpy(&words, MT19937::StateWords + next_, sizeof words);
       next_ += Count;
     } else {
       std::uint32_t drawn[Count];
-      OutputIndex = next_;
-      for (std::uint32_t& word : drawn) word = NextMT19937StateWord();
-      next_ = OutputIndex;
+      MT19937::OutputIndex = next_;
+      for (std::uint32_t& word : drawn) word = MT19937::NextStateWord();
+      next_ = MT19937::OutputIndex;
       std::memcpy(&words, drawn, sizeof words);
     }
     return words;
@@ -118,7 +139,7 @@ class MT19937Run {
   std::int32_t next_;
 };
 
-// Stores the tick count in SeedWord.
+// Stores the tick count in the seed word.
 void Randomize();
 
 }  // namespace randtable

@@ -3,6 +3,6 @@
 
 namespace randtable {
 
-void Randomize() { StoreSeed(platform::TickCount()); }
+void Randomize() { MT19937::StoreSeed(platform::TickCount()); }
 
 }  // namespace randtable

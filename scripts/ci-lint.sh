@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Style checks: the formatting of every C++ source (clang-format, .clang-format) and the static
-# checks of .clang-tidy on every source that the lint build compiles. Fails on any finding.
-# The lint build (the lint preset) lives in build/lint, configured for clang so that clang-tidy
-# reads the same flags as a compiler it knows; nothing is compiled there, only
-# compile_commands.json is made.
+# checks of .clang-tidy on every source that a lint build compiles. Fails on any finding.
+# The lint builds are configured for clang, so that clang-tidy reads the same flags as a compiler
+# it knows: build/lint (the lint preset) for Linux, build/lint-windows (the lint-windows preset)
+# for the 32-bit Windows build, with clang's mingw target and the headers of g++-mingw-w64-i686.
+# Nothing is compiled there, only compile_commands.json is made.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/ensure-packages.sh cmake clang clang-format clang-tidy libgtest-dev libgmock-dev \
-  libbenchmark-dev || exit 1
+  libbenchmark-dev g++-mingw-w64-i686 || exit 1
 
 failed=0
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -37,32 +38,50 @@ if [ "$unformatted" -ne 0 ]; then
   failed=1
 fi
 
-echo "== lint build (build/lint)"
-mkdir -p build/lint
-if ! cmake --workflow --preset lint >build/lint/configure.log 2>&1; then
-  cat build/lint/configure.log >&2
-  echo "the lint build could not be configured" >&2
-  exit 1
-fi
+# The lint builds: clang's view of the Linux build (build/lint) and of the 32-bit Windows build
+# (build/lint-windows: the mingw target with the mingw headers). Each only makes its
+# compile_commands.json.
+for preset in lint lint-windows; do
+  echo "== lint build (build/$preset)"
+  mkdir -p "build/$preset"
+  if ! cmake --workflow --preset "$preset" >"build/$preset/configure.log" 2>&1; then
+    cat "build/$preset/configure.log" >&2
+    echo "the lint build build/$preset could not be configured" >&2
+    exit 1
+  fi
+done
 
-# Every source that the lint build compiles; those it does not (another system's platform
-# layer, for one) are named so that nothing goes unchecked unseen.
-mapfile -t compiled < <(sed -n 's|^ *"file": *"\(.*\)",\{0,1\}$|\1|p' \
-  build/lint/compile_commands.json | sed "s|^$PWD/||" | sort -u)
+# The sources of one lint build's compile_commands.json, relative to the work tree.
+compiled_in() {
+  sed -n 's|^ *"file": *"\(.*\)",\{0,1\}$|\1|p' "build/$1/compile_commands.json" |
+    sed "s|^$PWD/||" | sort -u
+}
+# Each source once, with the lint build that checks it: the Linux one where it compiles it, the
+# Windows one for the rest (the Windows platform layer and the Windows programs of the Wine tests).
+mapfile -t linux_compiled < <(compiled_in lint)
+mapfile -t windows_only < <(compiled_in lint-windows |
+  grep -vxF -f <(printf '%s\n' "${linux_compiled[@]}"))
+checks=()
+for file in "${linux_compiled[@]}"; do checks+=("$file" lint); done
+for file in "${windows_only[@]}"; do checks+=("$file" lint-windows); done
+compiled=("${linux_compiled[@]}" "${windows_only[@]}")
+
+# A source that neither lint build compiles is named, so that nothing goes unchecked unseen.
 for file in "${sources[@]}"; do
   case "$file" in
     *.cpp) printf '%s\n' "${compiled[@]}" | grep -qxF "$file" ||
-      echo "clang-tidy: not compiled in the lint build, not checked: $file" ;;
+      echo "clang-tidy: not compiled in a lint build, not checked: $file" ;;
   esac
 done
 
-echo "== clang-tidy: ${#compiled[@]} files"
+echo "== clang-tidy: ${#linux_compiled[@]} files of build/lint," \
+  "${#windows_only[@]} of build/lint-windows"
 # One log per source, so that findings of parallel runs do not interleave.
 rm -rf build/lint/tidy
 mkdir -p build/lint/tidy
-printf '%s\n' "${compiled[@]}" | xargs -P "$jobs" -I '{}' sh -c \
-  'clang-tidy -p build/lint --quiet --warnings-as-errors="*" "$1" \
-     >"build/lint/tidy/$(echo "$1" | tr / _).log" 2>&1' sh '{}'
+printf '%s\0' "${checks[@]}" | xargs -0 -n 2 -P "$jobs" sh -c \
+  'clang-tidy -p "build/$2" --quiet --warnings-as-errors="*" "$1" \
+     >"build/lint/tidy/$(echo "$1" | tr / _).log" 2>&1' sh
 tidy=$?
 # Each finding once, though a header's findings come from every source that includes it; the
 # logs in build/lint/tidy/ hold them with their context.

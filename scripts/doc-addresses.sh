@@ -59,6 +59,19 @@ error=$(echo "$report" | sed -n 's/.*Runtime error 106 at \$\([0-9A-F]\{8\}\)$/\
 entry=$(echo "$report" | sed -n '3s/^  \$\([0-9A-F]\{8\}\)$/\1/p')
 if [ -z "$error" ] || [ -z "$entry" ]; then fail "no report of error 106 from $binary: $report"; fi
 
+# The README's report of error 101 after one failed write that the next write gets past (its
+# example, run under strace, which injects the failure): the address of the check after it.
+if ! command -v strace >/dev/null; then
+  [ "${CI:-}" = true ] && fail "the report of error 101 needs strace, which CI installs"
+  echo "doc-addresses: the report of error 101 not checked: no strace"
+  error101=
+else
+  error101=$(printf '300\n7\n1\n1\n' |
+    strace -qq -o /dev/null -e trace=write -e inject=write:error=EIO:when=1 "$binary" |
+    tr -d '\r' | sed -n 's/.*Runtime error 101 at \$\([0-9A-F]\{8\}\)$/\1/p') || true
+  [ -n "$error101" ] || fail "no report of error 101 from $binary under strace"
+fi
+
 # A source line as the docs show it and as addr2line writes it, without the folder before the
 # source tree (".../", "./" or the build's own) and without roff's escapes.
 normal() { sed -e 's/^[[:space:]]*//; s/^\\&//; s/\\-/-/g; s/ (discriminator [0-9]*)$//' -e 's#^[^ ]*/\(\(program\|console\|platform\|random\)/\)#\1#'; }
@@ -82,6 +95,16 @@ for doc in "${docs[@]}"; do
     [ "$mode" = update ] && sed -i -e "s/\\\$$shown\\b/\$$right/g" -e "s/0x$shown\\b/0x$right/g" "$doc"
     status=1
   done
+
+  # The report of error 101, where the doc shows one: its check's address.
+  shown101=$(sed -n 's/.*Runtime error 101 at \$\([0-9A-F]\{8\}\)$/\1/p' "$doc" | head -n 1)
+  if [ -n "$shown101" ] && [ -n "$error101" ] && [ "$shown101" != "$error101" ]; then
+    grep -n "\\\$$shown101" "$doc" | cut -d: -f1 | while read -r line; do
+      echo "$doc:$line: $shown101 is stale: the release build's address of error 101's check is $error101"
+    done
+    [ "$mode" = update ] && sed -i "s/\\\$$shown101\\b/\$$error101/g" "$doc"
+    status=1
+  fi
 
   # Each addr2line example of the error's address (on its line or, after a "\\", the next): the
   # lines after it up to a blank line or the block's end are its output, which the release
@@ -127,7 +150,10 @@ if command -v i686-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; the
   cmake --workflow --preset windows >"$build/windows-workflow.log" 2>&1 ||
     { cat "$build/windows-workflow.log" >&2; fail "the windows workflow failed"; }
   exe=build/windows/randtable.exe
-  export WINEPREFIX="$PWD/build/doc-addresses/wineprefix" WINEDEBUG=-all
+  # A prefix of its own outside the tree: a prefix's z: drive links to /.
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/randtable-doc-addresses.XXXXXX")
+  trap 'rm -rf "$WINEPREFIX" "$WINEPREFIX.log"' EXIT
+  export WINEPREFIX WINEDEBUG=-all
   sh tests/wine/wine_server.sh start
   windows_report=$(printf '3\nx\n' | wine "$exe" 2>/dev/null | tr -d '\r') || true
   sh tests/wine/wine_server.sh stop

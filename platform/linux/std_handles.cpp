@@ -1,11 +1,12 @@
-// Standard handles and the device test on Linux: the handles are fds 0, 1 and 2.
+// Standard handles and the device test on Linux: the handles are fds 0 and 1.
 #include <sys/stat.h>
 
 #include "platform/platform.h"
 
 namespace randtable::platform {
 
-// The standard descriptors 0, 1 and 2 carry the kinds' own numbers.
+// Standard input and standard output are descriptors 0 and 1, the numbers of the two kinds. The
+// program has no kind for standard error (2): it never writes there.
 Handle StdHandle(StdHandleKind kind) { return static_cast<Handle>(kind); }
 
 bool IsCharDevice(Handle handle) {

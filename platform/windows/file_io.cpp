@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/windows/system_handle.h"
 
 namespace randtable::platform {
 namespace {
@@ -19,11 +20,6 @@ static_assert(system_error::BrokenPipe == ERROR_BROKEN_PIPE);
 static_assert(system_error::DiskFull == ERROR_DISK_FULL);
 static_assert(system_error::DirNotEmpty == ERROR_DIR_NOT_EMPTY);
 static_assert(system_error::AlreadyExists == ERROR_ALREADY_EXISTS);
-
-HANDLE AsSystemHandle(Handle handle) {
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is an opaque value, kept in 32 bits
-  return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(handle));
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/windows/system_handle.h"
 
 namespace randtable::platform {
 
@@ -15,14 +16,9 @@ Handle StdHandle(StdHandleKind kind) {
       which = STD_OUTPUT_HANDLE;
       break;
   }
-  // A handle is 32 bits wide in a 32-bit process: kept unchanged, failures included.
-  return static_cast<Handle>(reinterpret_cast<std::uintptr_t>(GetStdHandle(which)));
+  return FromSystemHandle(GetStdHandle(which));
 }
 
-bool IsCharDevice(Handle handle) {
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is an opaque value, kept in 32 bits
-  auto* const system = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(handle));
-  return GetFileType(system) == FILE_TYPE_CHAR;
-}
+bool IsCharDevice(Handle handle) { return GetFileType(AsSystemHandle(handle)) == FILE_TYPE_CHAR; }
 
 }  // namespace randtable::platform

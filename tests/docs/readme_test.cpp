@@ -3,7 +3,8 @@
 //
 //   <!-- check: output -->      a fenced block of "$ command" lines, each followed by what the
 //                               command writes to standard output; run by sh with the program
-//                               on PATH
+//                               on PATH (a command that pipes into strace is left out, and
+//                               the test then skips, where strace is not on PATH)
 //   <!-- check: terminal -->    a fenced block with a dialogue on a terminal: "$ randtable", one
 //                               line per prompt with the answer typed after it, the table, and
 //                               the shell's "$" where the output ends
@@ -30,6 +31,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
+#include "tests/support/tool_path.h"
 
 #ifndef RANDTABLE_README
 #error "RANDTABLE_README must name README.md"
@@ -184,9 +186,13 @@ std::string Field(int value) {
   return std::string(text.size() < 4 ? 4 - text.size() : 0, ' ') + text;
 }
 
+// The examples that fail a write run the program under strace; without it they are left out.
+const std::string Strace = ToolPath("strace");
+
 TEST(ReadmeTest, CommandsWriteWhatTheReadmeShows) {
   const std::vector<Example> examples = ExamplesOf("output");
   ASSERT_FALSE(examples.empty()) << "no <!-- check: output --> block in README.md";
+  std::string notRun;
   for (const Example& example : examples) {
     std::vector<std::pair<std::string, std::string>> commands;  // command, expected output
     for (const std::string& line : example.lines) {
@@ -199,11 +205,16 @@ TEST(ReadmeTest, CommandsWriteWhatTheReadmeShows) {
     }
     for (const auto& [command, expected] : commands) {
       SCOPED_TRACE("README.md:" + std::to_string(example.line) + ": " + command);
+      if (command.find("| strace ") != std::string::npos && Strace.empty()) {
+        notRun += "\n  README.md:" + std::to_string(example.line) + ": " + command;
+        continue;
+      }
       const Outcome run = Shell(command);
       EXPECT_EQ(WithoutTrailingBlanks(WithAddressesNamed(WithoutCR(run.output))),
                 WithoutTrailingBlanks(WithAddressesNamed(expected)));
     }
   }
+  if (!notRun.empty()) GTEST_SKIP() << "strace is not on PATH; not run:" << notRun;
 }
 
 // The lines of a terminal's screen with the table's digits as "#": a random table is compared

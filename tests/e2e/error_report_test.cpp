@@ -2,14 +2,14 @@
 // its stable addresses, and what addr2line makes of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/code_sites.h"
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
-#include "tests/support/text_files.h"
-#include "tests/support/tool_path.h"
 
 namespace randtable::e2e {
 namespace {
@@ -78,54 +78,95 @@ TEST(ErrorReportTest, NormalEndWritesNoReport) {
   EXPECT_EQ(run.errors, "");
 }
 
-const std::string Addr2line = ToolPath("addr2line");
-
-// "file:line" for an address, from addr2line.
-std::string SourceLine(const std::string& address) {
-  std::string line = ToolOutput({Addr2line, "-e", BinaryPath(), "0x" + address});
-  line = line.substr(0, line.find('\n'));
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
-
-TEST(ErrorReportTest, Addr2lineNamesTheFailingCheck) {
-  if (Addr2line.empty()) GTEST_SKIP() << "addr2line is not on PATH";
-  // A malformed answer: the check right after the ReadInteger of the dialogue.
-  const Report malformed = SplitReport(RunPiped("abc\n").output);
-  const std::vector<std::string> dialogue = LinesUpTo(SourceLine(malformed.errorAddress));
-  ASSERT_GE(dialogue.size(), 2U) << SourceLine(malformed.errorAddress);
-  EXPECT_NE(dialogue.back().find("IO_CHECK()"), std::string::npos) << dialogue.back();
-  EXPECT_NE(dialogue[dialogue.size() - 2].find("ReadInteger"), std::string::npos);
-
-  // A per-line count of 0: the remainder of the table.
-  const Report division = SplitReport(RunPiped(AnswerLines({3, 0, 7, 7})).output);
-  const std::vector<std::string> table = LinesUpTo(SourceLine(division.errorAddress));
-  ASSERT_FALSE(table.empty()) << SourceLine(division.errorAddress);
-  EXPECT_NE(table.back().find("CHECKED_REMAINDER("), std::string::npos) << table.back();
-
-  // The stack line: the return address into the entry code.
-  EXPECT_NE(SourceLine(malformed.stackAddress).find("program/main.cpp"), std::string::npos)
-      << SourceLine(malformed.stackAddress);
-}
-
-// With the inlined frames (-i), addr2line's last line is the question's own line in the dialogue,
-// as the README and the manual page tell: a bad answer to each question in turn.
-TEST(ErrorReportTest, Addr2lineWithInlinedFramesNamesTheQuestion) {
-  if (Addr2line.empty()) GTEST_SKIP() << "addr2line is not on PATH";
-  std::string answersBefore;
-  for (const std::string& question : Questions) {
-    const Report report = SplitReport(RunPiped(answersBefore + "x\n").output);
-    const std::string frames =
-        ToolOutput({Addr2line, "-i", "-e", BinaryPath(), "0x" + report.errorAddress});
-    // The last of the lines "file:line", one a frame from the innermost out.
-    const std::size_t last = frames.rfind('\n', frames.size() - 2);
-    const std::vector<std::string> lines =
-        LinesUpTo(frames.substr(last == std::string::npos ? 0 : last + 1));
-    ASSERT_FALSE(lines.empty()) << frames;
-    EXPECT_NE(lines.back().find('"' + question + '"'), std::string::npos)
-        << question << ": " << frames << lines.back();
-    answersBefore += "1\n";
+// Where a report's addresses point, as the binary itself says: the call just before the error
+// address is that of the check, its source line is the right one among the lines of that check's
+// call sites, and the stack address follows the entry code's call. Nothing reads the sources, so
+// this holds for relative debug paths (-ffile-prefix-map) and build folders outside the tree.
+class ReportAddressTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = MissingSiteTools(); !missing.empty()) GTEST_SKIP() << missing;
   }
+  const CodeSites& sites = ProgramSites();
+};
+
+// What the tools say of an offset, for the messages.
+std::string Described(const CodeSites& sites, const std::string& digits) {
+  std::string text =
+      "0x" + digits + " after \"" + sites.InstructionBefore(OffsetOf(digits)) + "\":";
+  for (const SourceFrame& frame : sites.FramesAt(OffsetOf(digits)))
+    text += " " + frame.function + " at " + frame.file + ":" + std::to_string(frame.line) + ";";
+  return text;
+}
+
+// The innermost source frame of a report's error address, after a check that the address is the
+// return address of a call of `callee` in `file`.
+SourceFrame CheckedFrame(const CodeSites& sites, const std::string& digits,
+                         const std::string& callee, const std::string& file) {
+  const std::uint64_t offset = OffsetOf(digits);
+  EXPECT_TRUE(sites.FollowsCallOf(offset, callee)) << callee << ": " << Described(sites, digits);
+  const std::vector<SourceFrame> frames = sites.FramesAt(offset);
+  if (frames.empty() || !InFile(frames.front(), file)) {
+    ADD_FAILURE() << file << ": " << Described(sites, digits);
+    return {};
+  }
+  return frames.front();
+}
+
+TEST_F(ReportAddressTest, NamesTheFailingCheck) {
+  // Each question checks after its prompt, the prompt's write-out, ReadInteger and ReadLineEnd,
+  // in that order: a malformed answer is caught by the third of the four.
+  const Report malformed = SplitReport(RunPiped("abc\n").output);
+  const std::vector<int> checks = sites.CallLinesIn("randtable::IOCheck()", "program/dialogue.cpp");
+  ASSERT_EQ(checks.size(), 4U) << ::testing::PrintToString(checks);
+  const SourceFrame check =
+      CheckedFrame(sites, malformed.errorAddress, "randtable::IOCheck()", "program/dialogue.cpp");
+  EXPECT_EQ(check.line, checks[2]) << "checks at " << ::testing::PrintToString(checks);
+
+  // A per-line count of 0: the remainder of the table, between the check after a number's
+  // write-out and the check after the line end.
+  const Report division = SplitReport(RunPiped(AnswerLines({3, 0, 7, 7})).output);
+  const std::vector<int> table =
+      sites.CallLinesIn("randtable::IOCheck()", "program/number_table.cpp");
+  ASSERT_EQ(table.size(), 3U) << ::testing::PrintToString(table);
+  const SourceFrame remainder = CheckedFrame(
+      sites, division.errorAddress, "randtable::DivisionByZero()", "program/number_table.cpp");
+  EXPECT_GT(remainder.line, table[1]) << ::testing::PrintToString(table);
+  EXPECT_LT(remainder.line, table[2]) << ::testing::PrintToString(table);
+
+  // The stack line: the return address of the entry code's call of the program's run.
+  CheckedFrame(sites, malformed.stackAddress, "randtable::ProgramRun()", "program/main.cpp");
+}
+
+// With the inlined frames, the outermost is the question's own line in the dialogue, as the
+// README and the manual page tell: a bad answer to each question in turn gives the same check
+// line inside four different question lines, in the order the questions are asked.
+TEST_F(ReportAddressTest, InlinedFramesNameTheQuestion) {
+  std::string answersBefore;
+  std::vector<int> checkLines;
+  std::vector<int> questionLines;
+  for (const std::string& question : Questions) {
+    SCOPED_TRACE(question);
+    const Report report = SplitReport(RunPiped(answersBefore + "x\n").output);
+    answersBefore += "1\n";
+    const std::uint64_t offset = OffsetOf(report.errorAddress);
+    EXPECT_TRUE(sites.FollowsCallOf(offset, "randtable::IOCheck()"))
+        << Described(sites, report.errorAddress);
+    const std::vector<SourceFrame> frames = sites.FramesAt(offset);
+    ASSERT_GE(frames.size(), 2U) << Described(sites, report.errorAddress);
+    EXPECT_TRUE(InFile(frames.front(), "program/dialogue.cpp"))
+        << Described(sites, report.errorAddress);
+    EXPECT_TRUE(InFile(frames.back(), "program/dialogue.cpp"))
+        << Described(sites, report.errorAddress);
+    EXPECT_EQ(frames.back().function, "randtable::Dialogue()");
+    checkLines.push_back(frames.front().line);
+    questionLines.push_back(frames.back().line);
+  }
+  EXPECT_EQ(std::count(checkLines.begin(), checkLines.end(), checkLines.front()), 4)
+      << "one check line for every question: " << ::testing::PrintToString(checkLines);
+  EXPECT_TRUE(std::is_sorted(questionLines.begin(), questionLines.end()) &&
+              std::adjacent_find(questionLines.begin(), questionLines.end()) == questionLines.end())
+      << "four question lines in the order asked: " << ::testing::PrintToString(questionLines);
 }
 
 }  // namespace

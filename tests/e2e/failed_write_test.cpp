@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/code_sites.h"
 #include "tests/support/strace_log.h"
 #include "tests/support/table_model.h"
-#include "tests/support/text_files.h"
 #include "tests/support/tool_path.h"
 
 namespace randtable::e2e {
 namespace {
 
 const std::string Strace = ToolPath("strace");
-const std::string Addr2line = ToolPath("addr2line");
 
 struct FailedWrite {
   Outcome run;
@@ -54,25 +53,27 @@ FailedWrite RunFailingWrite(Sink sink, const std::string& input, int when) {
   return result;
 }
 
-// "file:line" that addr2line names for the first address of the report of error 101.
-std::string ReportedLocation(const std::string& written) {
+// The first address of the report of error 101 in what was written, as 8 hexadecimal digits.
+std::string ReportedAddress(const std::string& written) {
   const std::string head = "Runtime error 101 at $";
   const std::size_t at = written.find(head);
-  const std::string digits = at == std::string::npos ? "" : written.substr(at + head.size(), 8);
+  std::string digits = at == std::string::npos ? "" : written.substr(at + head.size(), 8);
   if (digits.size() != 8 || digits.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
     ADD_FAILURE() << "no report of error 101 in " << written;
     return "";
   }
-  const std::string location = ToolOutput({Addr2line, "-e", BinaryPath(), "0x" + digits});
-  return location.substr(0, location.find('\n'));
+  return digits;
 }
 
 struct Statement {
   const char* name;
-  int when;               // the write that fails
-  const char* failed;     // its bytes
-  const char* file;       // the file of the check
-  const char* statement;  // the statement on the line before it
+  int when;            // the write that fails
+  const char* failed;  // its bytes
+  const char* file;    // the file of the check
+  // Which of the file's checks, in source order, follows the statement: a question checks after
+  // its prompt, the prompt's write-out, ReadInteger and ReadLineEnd; a table number after the
+  // number, its write-out and (every n-th) the line end.
+  std::size_t check;
 };
 
 void PrintTo(const Statement& s, std::ostream* out) { *out << s.name; }
@@ -81,7 +82,7 @@ class OneFailedWriteTest : public ::testing::TestWithParam<Statement> {
  protected:
   void SetUp() override {
     if (Strace.empty()) GTEST_SKIP() << "strace is not on PATH";
-    if (Addr2line.empty()) GTEST_SKIP() << "addr2line is not on PATH";
+    if (const std::string missing = MissingSiteTools(); !missing.empty()) GTEST_SKIP() << missing;
   }
 };
 
@@ -91,21 +92,27 @@ TEST_P(OneFailedWriteTest, ReportNamesTheCheckAfterTheFailedStatement) {
   const FailedWrite result = RunFailingWrite(Sink::DevNull, AnswerLines({3, 2, 7, 7}), s.when);
   EXPECT_EQ(result.run.exitCode, 101);
   EXPECT_EQ(result.failed, s.failed);
-  const std::string location = ReportedLocation(result.written);
-  EXPECT_NE(location.find(s.file), std::string::npos) << location;
-  const std::vector<std::string> lines = LinesUpTo(location);
-  ASSERT_GE(lines.size(), 2U) << location;
-  EXPECT_NE(lines.back().find("IO_CHECK()"), std::string::npos) << lines.back();
-  EXPECT_NE(lines[lines.size() - 2].find(s.statement), std::string::npos)
-      << lines[lines.size() - 2];
+  // The address follows a call of the check, on the line of the check after the statement.
+  const CodeSites& sites = ProgramSites();
+  const std::string digits = ReportedAddress(result.written);
+  if (digits.empty()) return;  // said above
+  const std::uint64_t offset = OffsetOf(digits);
+  EXPECT_TRUE(sites.FollowsCallOf(offset, "randtable::IOCheck()"))
+      << "0x" << digits << " after " << sites.InstructionBefore(offset);
+  const std::vector<int> checks = sites.CallLinesIn("randtable::IOCheck()", s.file);
+  ASSERT_GT(checks.size(), s.check) << ::testing::PrintToString(checks);
+  const std::vector<SourceFrame> frames = sites.FramesAt(offset);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_TRUE(InFile(frames.front(), s.file)) << frames.front().file;
+  EXPECT_EQ(frames.front().line, checks[s.check])
+      << "checks at " << ::testing::PrintToString(checks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, OneFailedWriteTest,
-    ::testing::Values(
-        Statement{"Prompt", 2, Questions[1].c_str(), "program/dialogue.cpp", "WriteEnd(Output);"},
-        Statement{"Number", 6, "   7", "program/number_table.cpp", "WriteEnd(Output);"},
-        Statement{"LineEnd", 7, "\\r\\n", "program/number_table.cpp", "WriteLineEnd(Output);"}),
+    ::testing::Values(Statement{"Prompt", 2, Questions[1].c_str(), "program/dialogue.cpp", 1},
+                      Statement{"Number", 6, "   7", "program/number_table.cpp", 1},
+                      Statement{"LineEnd", 7, "\\r\\n", "program/number_table.cpp", 2}),
     [](const ::testing::TestParamInfo<Statement>& info) { return info.param.name; });
 
 TEST_F(OneFailedWriteTest, FailedExitFlushEndsWith101AndNoReport) {

@@ -73,7 +73,9 @@ read_error_106_report "$scratch/output"
 
 # addr2line on the debug file names the check that raised it, and the entry code.
 resolve() {
-  "$addr2line" -e "$debug_file" "0x$1" | sed 's/ (discriminator [0-9]*)$//'
+  offset=$1
+  shift
+  "$addr2line" "$@" -e "$debug_file" "0x$offset" | sed 's/ (discriminator [0-9]*)$//'
 }
-check_resolved_report "$error" "$entry" "$source_dir" "addr2line -e $debug_path"
+check_resolved_report "$error" "$entry" "$program" "addr2line -e $debug_path"
 echo "check_debian_packages: the report resolves from randtable-dbgsym"

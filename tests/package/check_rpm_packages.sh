@@ -89,10 +89,12 @@ check_program() {
   printf '3\nx\n' | $1 >"$scratch/output" || status=$?
   [ "$status" -eq 106 ] || fail "$1: a malformed answer ended with $status, not 106"
   read_error_106_report "$scratch/output"
-  check_resolved_report "$error" "$entry" "$source_dir" "addr2line -e $debug_path"
+  check_resolved_report "$error" "$entry" "$unpacked/usr/bin/randtable" "addr2line -e $debug_path"
 }
 resolve() {
-  "$addr2line" -e "$unpacked$debug_path" "0x$1" | sed 's/ (discriminator [0-9]*)$//'
+  offset=$1
+  shift
+  "$addr2line" "$@" -e "$unpacked$debug_path" "0x$offset" | sed 's/ (discriminator [0-9]*)$//'
 }
 check_program "${RANDTABLE_EMULATOR:-} $program"
 if [ -n "${REFERENCE:-}" ]; then

@@ -126,10 +126,13 @@ status=0
 printf '3\nx\n' | $run >"$scratch/output" || status=$?
 [ "$status" -eq 106 ] || fail "a malformed answer ended with $status, not 106"
 read_error_106_report "$scratch/output"
-base=$(LC_ALL=C "$readelf" -l -W "$debug" | awk '$1 == "LOAD" { print $3; exit }')
-[ -n "$base" ] || fail "no LOAD segment in $name.debug"
+load=$(LC_ALL=C "$readelf" -l -W "$debug" | awk '$1 == "LOAD" { print $3; exit }')
+[ -n "$load" ] || fail "no LOAD segment in $name.debug"
 resolve() {
-  "$addr2line" -e "$debug" "$(printf '0x%x' $((base + 0x$1)))" | sed 's/ (discriminator [0-9]*)$//'
+  offset=$1
+  shift
+  "$addr2line" "$@" -e "$debug" "$(printf '0x%x' $((load + 0x$offset)))" |
+    sed 's/ (discriminator [0-9]*)$//'
 }
-check_resolved_report "$error" "$entry" "$source_dir" "addr2line -e $name.debug ($base + offset), offset"
+check_resolved_report "$error" "$entry" "$folder/randtable" "addr2line -e $name.debug ($load + offset), offset"
 echo "check_static_tarball: $name.tar.gz unpacks, runs by itself and resolves its report"

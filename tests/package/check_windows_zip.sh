@@ -73,12 +73,15 @@ printf '3\nx\n' | wine "$exe" >"$scratch/output" 2>>"$scratch/wine.log" || statu
 read_error_106_report "$scratch/output"
 
 # The report's addresses are offsets into the image: addr2line takes them above its base.
-base=$($prefix-objdump -p "$debug" | sed -n 's/^ImageBase[[:space:]]*\([0-9a-fA-F]*\)$/\1/p')
-[ -n "$base" ] || fail "no ImageBase in randtable.exe.debug"
+image_base=$($prefix-objdump -p "$debug" | sed -n 's/^ImageBase[[:space:]]*\([0-9a-fA-F]*\)$/\1/p')
+[ -n "$image_base" ] || fail "no ImageBase in randtable.exe.debug"
+addr2line=$prefix-addr2line
 resolve() {
-  $prefix-addr2line -e "$debug" "$(printf '0x%x' $((0x$base + 0x$1)))" |
+  offset=$1
+  shift
+  "$addr2line" "$@" -e "$debug" "$(printf '0x%x' $((0x$image_base + 0x$offset)))" |
     sed 's/ (discriminator [0-9]*)$//'
 }
-check_resolved_report "$error" "$entry" "$source_dir" \
-  "$prefix-addr2line -e randtable.exe.debug (0x$base + offset), offset"
+check_resolved_report "$error" "$entry" "$exe" \
+  "$prefix-addr2line -e randtable.exe.debug (0x$image_base + offset), offset"
 echo "check_windows_zip: $name.zip unpacks, runs and resolves its report"

@@ -9,28 +9,88 @@ read_error_106_report() {
   [ -n "$error" ] && [ -n "$entry" ] || fail "no report of error 106 in: $report"
 }
 
-# check_resolved_report ERROR ENTRY SOURCE_DIR LABEL checks that the report's two addresses, each
-# put through the caller's `resolve` function, name the check right after ReadInteger in
-# program/dialogue.cpp and the entry code in program/main.cpp. LABEL says how an address was
-# resolved.
+# check_resolved_report ERROR ENTRY PROGRAM LABEL checks what the shipped files say of the report's
+# two offsets, with no source file opened: in PROGRAM's disassembly, the instruction before ERROR
+# is a call of randtable::IOCheck(), on the third of the lines of its call sites in
+# program/dialogue.cpp (a question checks after its prompt, the prompt's write-out, ReadInteger
+# and ReadLineEnd); the one before ENTRY calls randtable::ProgramRun(), in program/main.cpp.
+# The caller's `resolve OFFSET [OPTION...]` runs its addr2line, with the options, on the debug
+# information for an offset into the image; objdump is the one beside the caller's `addr2line`
+# (or OBJDUMP). LABEL says how an offset was resolved.
 check_resolved_report() {
+  objdump=${OBJDUMP:-$(echo "${addr2line:-addr2line}" | sed 's/addr2line$/objdump/')}
+  command -v "$objdump" >/dev/null 2>&1 || fail "$objdump is not installed (binutils)"
+  # shellcheck disable=SC2154 # the caller's scratch folder
+  listing=$scratch/disassembly.txt
+  LC_ALL=C "$objdump" -d --no-show-raw-insn "$3" >"$listing" || fail "$objdump cannot read $3"
+  # The image's base, which the disassembly's addresses are above: a PE image's ImageBase, an ELF
+  # program's first loaded segment.
+  base=$(LC_ALL=C "$objdump" -p "$3" | awk '
+    $1 == "ImageBase" { print "0x" $2; exit }
+    $1 == "LOAD" { for (k = 1; k < NF; ++k) if ($k == "vaddr") { print $(k + 1); exit } }')
+  [ -n "$base" ] || fail "no image base in $3"
+
   location=$(resolve "$1")
   echo "$4 0x$1: $location"
   case "$location" in
-    */program/dialogue.cpp:*) ;;
+    *program/dialogue.cpp:*) ;;
     *) fail "the error address resolves to '$location', not program/dialogue.cpp" ;;
   esac
-  number=${location##*:}
-  checked=$(sed -n "${number}p" "$3/program/dialogue.cpp")
-  before=$(sed -n "$((number - 1))p" "$3/program/dialogue.cpp")
-  case "$checked $before" in
-    *IO_CHECK*ReadInteger*) ;;
-    *) fail "line $number of program/dialogue.cpp is '$checked', after '$before'" ;;
-  esac
+  check=$(called_at "$1")
+  is_function "$check" "randtable::IOCheck()" 9randtable7IOCheckEv ||
+    fail "0x$1 does not follow a call of randtable::IOCheck(): $(before "$1")"
+  lines=$(returns_from "$check" | while read -r site; do resolve "$site"; done |
+    sed -n 's/.*program\/dialogue\.cpp:\([0-9]*\)$/\1/p' | sort -n -u | paste -sd ' ')
+  # shellcheck disable=SC2086 # the lines are words
+  set -- "$@" $lines
+  [ $# -eq 8 ] || fail "the checks of program/dialogue.cpp are not on four lines: $lines"
+  [ "${location##*:}" = "$7" ] || fail "line ${location##*:} is not the third of the checks' lines $lines"
+
   entry_location=$(resolve "$2")
   echo "$4 0x$2: $entry_location"
   case "$entry_location" in
-    */program/main.cpp:*) ;;
+    *program/main.cpp:*) ;;
     *) fail "the stack address resolves to '$entry_location', not program/main.cpp" ;;
   esac
+  is_function "$(called_at "$2")" "randtable::ProgramRun()" 9randtable10ProgramRunEv ||
+    fail "0x$2 does not follow a call of randtable::ProgramRun(): $(before "$2")"
+}
+
+# is_function OFFSET NAME MANGLED: whether the function at the offset is NAME, as addr2line -C
+# writes it, or ends with MANGLED, where it leaves a Windows image's name mangled.
+is_function() {
+  case "$(resolve "$1" -f -C | head -n 1)" in
+    "$2" | *"$3") return 0 ;;
+  esac
+  return 1
+}
+
+# before OFFSET: the call instruction that returns to the offset: the instruction before it, or
+# two before on MIPS, which runs the instruction after a call (its delay slot) first.
+before() {
+  awk -v at="$(printf '%x' $((base + 0x$1)))" '
+    /file format .*mips/ { slot = 1 }
+    $1 == at ":" { print slot ? second : previous; exit }
+    $1 ~ /^[0-9a-f]+:$/ { second = previous; previous = $0 }' "$listing"
+}
+
+# called_at OFFSET: the offset (hexadecimal digits) of what the instruction before OFFSET calls,
+# the last hexadecimal address among its operands ("call 2a40", "bl 2a40", "brasl %r14,2a40").
+called_at() {
+  target=$(before "$1" | sed 's/<.*//' | tr ',\t' '  ' | awk '{ for (k = NF; k > 2; --k) if ($k ~ /^(0x)?[0-9a-f]+$/) { sub(/^0x/, "", $k); print $k; exit } }')
+  [ -n "$target" ] || { echo 0; return; }
+  printf '%X\n' $((0x$target - base))
+}
+
+# returns_from OFFSET: the return addresses (offsets) of each call of the code at OFFSET.
+returns_from() {
+  awk -v target="$(printf '%x' $((base + 0x$1)))" '
+    /file format .*mips/ { slot = 1 }
+    $1 ~ /^[0-9a-f]+:$/ {
+      if (after == 1) { sub(/:$/, "", $1); print $1 }
+      if (after > 0) --after
+      line = $0; sub(/<.*/, "", line); gsub(/[,\t]/, " ", line)
+      count = split(line, words, " ")
+      if (count > 2 && (words[count] == target || words[count] == "0x" target)) after = 1 + slot
+    }' "$listing" | while read -r address; do printf '%X\n' $((0x$address - base)); done
 }

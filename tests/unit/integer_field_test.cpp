@@ -11,6 +11,7 @@
 #include "console/text_output.h"
 #include "program/table_field.h"
 #include "tests/support/fake_console_test.h"
+#include "tests/support/text_channel_test_access.h"
 
 namespace randtable {
 namespace {
@@ -31,9 +32,8 @@ class IntegerFieldTest : public FakeConsoleTest {
   template <typename Write>
   std::string Field(Write write) {
     write();
-    std::string field(reinterpret_cast<const char*>(channel.buffer),
-                      static_cast<std::size_t>(channel.position));
-    channel.position = 0;
+    std::string field = TextChannelTestAccess::Waiting(channel);
+    TextChannelTestAccess::DropWaiting(channel);
     return field;
   }
 };

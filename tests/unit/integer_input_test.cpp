@@ -13,6 +13,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/text_channel_test_access.h"
 
 namespace randtable {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(IntegerInputTest, CtrlZIsNeverTaken) {
        "\r\n7\r\n"});
   EXPECT_EQ(Read(3), (std::vector<Answer>{{0, 0}, {0, 0}, {0, 0}}));
   EXPECT_EQ(fake::At(In).reads, 1);
-  EXPECT_EQ(channel.position, 0);
+  EXPECT_EQ(TextChannelTestAccess::Position(channel), 0);
 }
 
 TEST_F(IntegerInputTest, CtrlZEndsATokenAndTheInput) {
@@ -234,7 +235,7 @@ class WrongInputModeTest : public IntegerInputTest,
 TEST_P(WrongInputModeTest, WrongModeSets104Or103) {
   const auto& [m, lineEnd] = GetParam();
   TextChannel& f = Bind({"5\r\n"});
-  f.mode = m.mode;
+  TextChannelTestAccess::SetMode(f, m.mode);
   std::int32_t value = -1;
   if (lineEnd) {
     ReadLineEnd(f);

@@ -10,15 +10,22 @@
 #include "tests/support/table_model.h"
 
 namespace randtable {
+
+// The generator's seeding record, which no caller of the program reads.
+class MT19937TestAccess {
+ public:
+  static std::uint32_t SeededWord() { return MT19937::SeededWord; }
+};
+
 namespace {
 
-// The state as the program has it at load: not seeded, SeedWord 0.
+// The state as the program has it at load: not seeded, seed word 0.
 void Unload() { ResetGenerator(); }
 
 std::vector<std::uint32_t> Draw(int count) {
   std::vector<std::uint32_t> words;
   words.reserve(static_cast<std::size_t>(count));
-  for (int k = 0; k < count; ++k) words.push_back(NextMT19937Word());
+  for (int k = 0; k < count; ++k) words.push_back(MT19937::NextWord());
   return words;
 }
 
@@ -34,7 +41,7 @@ TEST(MT19937Test, OutputWordsAreThoseOfTheStandardGenerator) {
   // 1300 words cross the block boundaries after the 624th and the 1248th word.
   for (const std::uint32_t seed : {0U, 1U, 5489U, 0x12345678U, 0x7FFFFFFFU, 0xFFFFFFFFU}) {
     Unload();
-    StoreSeed(seed);
+    MT19937::StoreSeed(seed);
     EXPECT_EQ(Draw(1300), Reference(seed, 1300)) << "seed " << seed;
   }
 }
@@ -50,9 +57,9 @@ TEST(MT19937Test, RunsOfStateWordsTemperedGiveTheWordsOfSingleDraws) {
   for (const Start start : {Start{0, 0, 0}, Start{5489, 0, 5489}, Start{77, 3, 77},
                             Start{77, 620, 77}, Start{77, 3, 99}}) {
     Unload();
-    if (start.seed != 0) StoreSeed(start.seed);
+    if (start.seed != 0) MT19937::StoreSeed(start.seed);
     const std::vector<std::uint32_t> before = Draw(start.drawsBefore);
-    if (start.seedOfRun != start.seed) StoreSeed(start.seedOfRun);
+    if (start.seedOfRun != start.seed) MT19937::StoreSeed(start.seedOfRun);
     std::vector<std::uint32_t> words;
     {
       MT19937Run<8> run;
@@ -75,10 +82,10 @@ TEST(MT19937Test, RunsOfStateWordsTemperedGiveTheWordsOfSingleDraws) {
 
 TEST(MT19937Test, AfterSeedingRandSeedHoldsTheComplement) {
   Unload();
-  StoreSeed(1000);
-  NextMT19937Word();
-  EXPECT_EQ(SeedWord, ~1000U);
-  EXPECT_EQ(SeededWord, ~1000U);
+  MT19937::StoreSeed(1000);
+  MT19937::NextWord();
+  EXPECT_EQ(MT19937::CurrentSeedWord(), ~1000U);
+  EXPECT_EQ(MT19937TestAccess::SeededWord(), ~1000U);
 }
 
 TEST(MT19937Test, FirstDrawWithoutSeedSeedsFromZero) {
@@ -88,21 +95,21 @@ TEST(MT19937Test, FirstDrawWithoutSeedSeedsFromZero) {
 
 TEST(MT19937Test, StoringTheSameSeedAgainRestartsTheSequence) {
   Unload();
-  StoreSeed(42);
+  MT19937::StoreSeed(42);
   const std::vector<std::uint32_t> first = Draw(10);
-  StoreSeed(42);
+  MT19937::StoreSeed(42);
   EXPECT_EQ(Draw(10), first);
-  // Storing what SeedWord already holds changes nothing: the sequence goes on.
-  StoreSeed(~42U);
+  // Storing what the seed word already holds changes nothing: the sequence goes on.
+  MT19937::StoreSeed(~42U);
   const std::vector<std::uint32_t> reference = Reference(42, 15);
   EXPECT_EQ(Draw(5), std::vector<std::uint32_t>(reference.begin() + 10, reference.end()));
 }
 
 TEST(MT19937Test, NewSeedInTheMiddleOfABlockRestartsAtOnce) {
   Unload();
-  StoreSeed(7);
+  MT19937::StoreSeed(7);
   Draw(100);
-  StoreSeed(8);
+  MT19937::StoreSeed(8);
   EXPECT_EQ(Draw(700), Reference(8, 700));
 }
 
@@ -137,20 +144,20 @@ TEST(RandomTest, ScalesOneOutputWordByMultiplyHigh) {
 
 TEST(RandomTest, EveryCallConsumesOneWord) {
   Unload();
-  StoreSeed(3);
+  MT19937::StoreSeed(3);
   const std::vector<std::uint32_t> words = Reference(3, 6);
   const std::int32_t ranges[] = {1, 0, -1, -2, 10};
   for (std::size_t k = 0; k < std::size(ranges); ++k) {
     EXPECT_EQ(Random(ranges[k]), ScaledWord(words[k], ranges[k])) << "n " << ranges[k];
   }
-  EXPECT_EQ(NextMT19937Word(), words[5]);
+  EXPECT_EQ(MT19937::NextWord(), words[5]);
 }
 
 TEST(RandomTest, StaysInItsRangeForASeededSequence) {
   // The model of the draw over a stretch of real output words.
   for (const std::int32_t n : {1, 2, 3, 6, 1000, 65535, 65536, -2, -3, -65534}) {
     Unload();
-    StoreSeed(99);
+    MT19937::StoreSeed(99);
     std::mt19937 reference(99);
     for (int k = 0; k < 2000; ++k) {
       const auto word = static_cast<std::uint32_t>(reference());

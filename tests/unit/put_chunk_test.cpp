@@ -1,9 +1,9 @@
-// The one way bytes go into an output buffer, at every position of the buffer, against a plain
-// byte-by-byte model of the rule: a byte that finds the buffer full first has it written out.
+// How a statement puts its bytes into an output buffer (PutChunk), at every position of the buffer,
+// against a plain byte-by-byte model of the rule: a byte that finds the buffer full first has it
+// written out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "console/text_output.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/text_channel_test_access.h"
 
 namespace randtable {
 namespace {
@@ -42,8 +43,7 @@ class PutChunkTest : public FakeConsoleTest {
     model = ByteModel{};
     std::string before;
     for (std::int32_t k = 0; k < pos; ++k) before += static_cast<char>('A' + k % 26);
-    std::memcpy(f.buffer, before.data(), before.size());
-    f.position = pos;
+    TextChannelTestAccess::SetWaiting(f, before);
     model.waiting = before;
     return f;
   }
@@ -51,9 +51,7 @@ class PutChunkTest : public FakeConsoleTest {
   // The channel's writes and its waiting bytes are the model's.
   void ExpectModel(const TextChannel& f) const {
     EXPECT_EQ(fake::At(Out).writes, model.writes);
-    EXPECT_EQ(
-        std::string(reinterpret_cast<const char*>(f.buffer), static_cast<std::size_t>(f.position)),
-        model.waiting);
+    EXPECT_EQ(TextChannelTestAccess::Waiting(f), model.waiting);
   }
 
   ByteModel model;
@@ -64,10 +62,10 @@ const std::string Chunk = "0123456789abcdef";
 
 TEST_F(PutChunkTest, EveryPositionAndLengthMatchesTheByteModel) {
   for (std::int32_t pos = 0; pos < TextBufferSize; ++pos) {
-    for (std::int32_t length = 1; length <= TextBufferSpare; ++length) {
+    for (std::int32_t length = 1; length <= TextChunkSize; ++length) {
       SCOPED_TRACE(testing::Message() << "position " << pos << ", length " << length);
       TextChannel& f = Prefilled(pos);
-      PutChunk<TextBufferSpare>(f, Chunk.data(), length);
+      f.PutChunk<TextChunkSize>(Chunk.data(), length);
       model.Put(Chunk.substr(0, static_cast<std::size_t>(length)));
       ExpectModel(f);
     }
@@ -76,21 +74,21 @@ TEST_F(PutChunkTest, EveryPositionAndLengthMatchesTheByteModel) {
 
 TEST_F(PutChunkTest, AFullBufferWaitsForTheNextByte) {
   TextChannel& f = Prefilled(TextBufferSize - 4);
-  PutChunk<TextBufferSpare>(f, Chunk.data(), 4);
+  f.PutChunk<TextChunkSize>(Chunk.data(), 4);
   EXPECT_TRUE(fake::At(Out).writes.empty());
-  EXPECT_EQ(f.position, TextBufferSize);
-  PutChunk<TextBufferSpare>(f, Chunk.data(), 1);
+  EXPECT_EQ(TextChannelTestAccess::Position(f), TextBufferSize);
+  f.PutChunk<TextChunkSize>(Chunk.data(), 1);
   EXPECT_EQ(fake::At(Out).WriteSizes(), (std::vector<std::size_t>{256}));
-  EXPECT_EQ(f.position, 1);
+  EXPECT_EQ(TextChannelTestAccess::Position(f), 1);
 }
 
 TEST_F(PutChunkTest, AFailedWriteOutStillLetsTheOverflowGoOn) {
   TextChannel& f = Prefilled(TextBufferSize - 3);
   fake::At(Out).writeError = 29;
-  PutChunk<TextBufferSpare>(f, Chunk.data(), 10);
+  f.PutChunk<TextChunkSize>(Chunk.data(), 10);
   EXPECT_EQ(IoResult, 101);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.buffer), 7), Chunk.substr(3, 7));
-  EXPECT_EQ(f.position, 7);
+  EXPECT_EQ(TextChannelTestAccess::Bytes(f, 7), Chunk.substr(3, 7));
+  EXPECT_EQ(TextChannelTestAccess::Position(f), 7);
 }
 
 // Fields through the operations built on the chunk: blanks, texts and numbers of every width,

@@ -12,6 +12,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/text_channel_test_access.h"
 
 namespace randtable {
 namespace {
@@ -39,7 +40,7 @@ TEST_P(ShortWriteTest, AWriteThatStopsShortIsAFailureWithTheCountWritten) {
   WriteText(0, f, "0123456789");
   Flush(f);
   EXPECT_EQ(IoResult, 101);
-  EXPECT_EQ(f.position, 0);
+  EXPECT_EQ(TextChannelTestAccess::Position(f), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShortBy, ShortWriteTest,
@@ -60,11 +61,11 @@ TEST_F(SeamContractTest, AReadDeliversOneCallsBytesAndNoMore) {
   fake::At(In).chunks = {"12\r\n", "34"};
   TextChannel& f = BindChannel(ModeInput, In);
   RefillChannel(f);
-  EXPECT_EQ(f.filled, 4) << "a refill does not wait to fill the buffer";
+  EXPECT_EQ(TextChannelTestAccess::Filled(f), 4) << "a refill does not wait to fill the buffer";
   RefillChannel(f);
-  EXPECT_EQ(f.filled, 2);
+  EXPECT_EQ(TextChannelTestAccess::Filled(f), 2);
   RefillChannel(f);
-  EXPECT_EQ(f.filled, 0) << "end of input";
+  EXPECT_EQ(TextChannelTestAccess::Filled(f), 0) << "end of input";
   EXPECT_EQ(fake::At(In).reads, 3);
   EXPECT_EQ(IoResult, 0);
 }

@@ -12,6 +12,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/text_channel_test_access.h"
 
 namespace randtable {
 namespace {
@@ -142,13 +143,13 @@ TEST_P(FailedWriteTest, FailedWriteSets101AndDropsTheBuffer) {
   WriteText(0, f, "lost");
   Flush(f);
   EXPECT_EQ(IoResult, 101) << "system code " << systemCode;
-  EXPECT_EQ(f.position, 0);
+  EXPECT_EQ(TextChannelTestAccess::Position(f), 0);
   // While IoResult is set, writes and flushes do nothing at all.
   OutHandle().writeError = 0;
   WriteText(0, f, "more");
   WriteLineEnd(f);
   Flush(f);
-  EXPECT_EQ(f.position, 0);
+  EXPECT_EQ(TextChannelTestAccess::Position(f), 0);
   EXPECT_EQ(OutHandle().writes.size(), 1U);
 }
 
@@ -163,7 +164,7 @@ TEST_F(TextOutputTest, ShortWriteSets101) {
   WriteText(0, f, "abc");
   Flush(f);
   EXPECT_EQ(IoResult, 101);
-  EXPECT_EQ(f.position, 0);
+  EXPECT_EQ(TextChannelTestAccess::Position(f), 0);
 }
 
 TEST_F(TextOutputTest, WriteEndStillWritesOutADeviceWhileIoResultIsSet) {
@@ -191,7 +192,7 @@ class WrongOutputModeTest : public TextOutputTest,
 TEST_P(WrongOutputModeTest, WrongModeSets105Or103) {
   const auto& [m, operation] = GetParam();
   TextChannel& f = Bind(false);
-  f.mode = m.mode;
+  TextChannelTestAccess::SetMode(f, m.mode);
   switch (operation) {
     case Operation::Text:
       WriteText(0, f, "a");
@@ -208,7 +209,7 @@ TEST_P(WrongOutputModeTest, WrongModeSets105Or103) {
   }
   EXPECT_EQ(IoResult, m.result) << "mode " << m.mode << ", operation "
                                 << static_cast<int>(operation);
-  EXPECT_EQ(f.position, 0);
+  EXPECT_EQ(TextChannelTestAccess::Position(f), 0);
 }
 
 std::string OperationName(Operation operation) {
@@ -231,16 +232,17 @@ TEST_F(TextOutputTest, StartUpBindsThreeChannelsAndDecidesTheirPolicyOnce) {
     fake::At(0).device = true;
     fake::At(1).device = device;
     BindStdChannels();
-    EXPECT_EQ(Input.mode, ModeInput);
-    EXPECT_EQ(Input.statementFlush, nullptr);
-    EXPECT_EQ(Input.transfer, &RefillChannel);
+    using Access = TextChannelTestAccess;
+    EXPECT_EQ(Access::Mode(Input), ModeInput);
+    EXPECT_EQ(Access::StatementFlush(Input), nullptr);
+    EXPECT_EQ(Access::Transfer(Input), &RefillChannel);
     for (TextChannel* f : {&Output, &StdOut}) {
-      EXPECT_EQ(f->mode, ModeOutput);
-      EXPECT_EQ(f->handle, 1U);
-      EXPECT_EQ(f->transfer, &WriteOutChannel);
-      EXPECT_EQ(f->statementFlush, device ? &WriteOutChannel : nullptr) << "device " << device;
-      EXPECT_EQ(f->capacity, 256);
-      EXPECT_EQ(f->lineEnd.length, 2);
+      EXPECT_EQ(Access::Mode(*f), ModeOutput);
+      EXPECT_EQ(Access::HandleOf(*f), 1U);
+      EXPECT_EQ(Access::Transfer(*f), &WriteOutChannel);
+      EXPECT_EQ(Access::StatementFlush(*f), device ? &WriteOutChannel : nullptr)
+          << "device " << device;
+      EXPECT_EQ(LineEndOf(*f).length, 2);
     }
   }
   // Output and StdOut share a handle but not a buffer.

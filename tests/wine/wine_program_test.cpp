@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/byte_difference.h"
 #include "tests/wine/wine_run.h"
@@ -99,15 +100,25 @@ TEST_F(WineProgram, ReportNamesImageOffsetsStableBetweenRuns) {
   struct Case {
     std::string input;
     const char* number;
-    const char* check;     // the source line that the error address names
-    const char* previous;  // the line before it, or nullptr
+    const char* callee;  // the call just before the error address
+    const char* file;    // the file of its source line
   };
   const Case cases[] = {
-      {"abc\n", "106", "IO_CHECK()", "ReadInteger"},
-      {"1\nabc\n", "106", "IO_CHECK()", "ReadInteger"},
-      {"1\n0\n1\n1\n", "200", "CHECKED_REMAINDER(", nullptr},
+      {"abc\n", "106", "randtable::IOCheck()", "program/dialogue.cpp"},
+      {"1\nabc\n", "106", "randtable::IOCheck()", "program/dialogue.cpp"},
+      {"1\n0\n1\n1\n", "200", "randtable::DivisionByZero()", "program/number_table.cpp"},
   };
-  const std::string noAddr2line = MissingAddr2line();
+  std::string missing = MissingAddr2line();
+  if (missing.empty()) missing = MissingObjdump();
+  const e2e::CodeSites sites = ImageSites(image, *layout);
+  // Each question checks after its prompt, the prompt's write-out, ReadInteger and ReadLineEnd:
+  // a malformed answer is caught by the third of the four.
+  const std::vector<int> dialogueChecks =
+      missing.empty() ? sites.CallLinesIn("randtable::IOCheck()", "program/dialogue.cpp")
+                      : std::vector<int>{};
+  if (missing.empty()) {
+    ASSERT_EQ(dialogueChecks.size(), 4U);
+  }
   std::string addresses[3];
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(cases[k].input);
@@ -123,19 +134,24 @@ TEST_F(WineProgram, ReportNamesImageOffsetsStableBetweenRuns) {
     EXPECT_LT(error, layout->size);
     EXPECT_LT(entry, layout->size);
     addresses[k] = first->errorAddress;
-    if (!noAddr2line.empty()) continue;  // the test skips below, once all else is checked
-    const std::string location = SourceLineOf(image, error);
-    const std::vector<std::string> lines = e2e::LinesUpTo(location);
-    ASSERT_GE(lines.size(), 2U) << location;
-    EXPECT_NE(lines.back().find(cases[k].check), std::string::npos) << location;
-    if (cases[k].previous != nullptr) {
-      EXPECT_NE(lines[lines.size() - 2].find(cases[k].previous), std::string::npos) << location;
+    if (!missing.empty()) continue;  // the test skips below, once all else is checked
+    // What the image says of them: the call before each, and its source line.
+    EXPECT_TRUE(sites.FollowsCallOf(error, cases[k].callee)) << sites.InstructionBefore(error);
+    const std::vector<e2e::SourceFrame> frames = sites.FramesAt(error);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_TRUE(e2e::InFile(frames.front(), cases[k].file)) << frames.front().file;
+    if (k < 2) {
+      EXPECT_EQ(frames.front().line, dialogueChecks[2]);
     }
-    EXPECT_NE(SourceLineOf(image, entry).find("program/main.cpp"), std::string::npos);
+    EXPECT_TRUE(sites.FollowsCallOf(entry, "randtable::ProgramRun()"))
+        << sites.InstructionBefore(entry);
+    const std::vector<e2e::SourceFrame> entryFrames = sites.FramesAt(entry);
+    ASSERT_FALSE(entryFrames.empty());
+    EXPECT_TRUE(e2e::InFile(entryFrames.front(), "program/main.cpp")) << entryFrames.front().file;
   }
   // Each check reports its own call site.
   EXPECT_NE(addresses[0], addresses[1]);
-  if (!noAddr2line.empty()) GTEST_SKIP() << "source lines not checked: " << noAddr2line;
+  if (!missing.empty()) GTEST_SKIP() << "source lines not checked: " << missing;
 }
 
 TEST_F(WineProgram, ConsoleShowsEachPromptBeforeItsAnswer) {

@@ -173,12 +173,8 @@ std::optional<ImageLayout> ReadImageLayout(const std::string& path) {
   return ImageLayout{Little32(image, optional + 28), Little32(image, optional + 56)};
 }
 
-std::string SourceLineOf(const std::string& image, std::uint32_t offset) {
-  const auto layout = ReadImageLayout(image);
-  if (!Runnable(Addr2line) || !layout) return "";
-  std::string found = e2e::ToolOutput({Addr2line, "-e", image, Hex(layout->base + offset)});
-  while (!found.empty() && (found.back() == '\n' || found.back() == '\r')) found.pop_back();
-  return found;
+e2e::CodeSites ImageSites(const std::string& image, const ImageLayout& layout) {
+  return {image, Addr2line, Objdump, layout.base};
 }
 
 std::string InstructionAt(const std::string& image, std::uint32_t offset) {

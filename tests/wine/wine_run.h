@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/code_sites.h"
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
 #include "tests/support/text_files.h"
@@ -53,8 +54,8 @@ std::optional<ImageLayout> ReadImageLayout(const std::string& path);
 std::string MissingAddr2line();
 std::string MissingObjdump();
 
-// "file:line" of an image offset by the cross toolchain's addr2line; "" without the tool.
-std::string SourceLineOf(const std::string& image, std::uint32_t offset);
+// The code sites of a PE image at its base, read with the cross toolchain's addr2line and objdump.
+e2e::CodeSites ImageSites(const std::string& image, const ImageLayout& layout);
 // The mnemonic of the first instruction at an image offset by the cross toolchain's objdump;
 // "" without the tool.
 std::string InstructionAt(const std::string& image, std::uint32_t offset);

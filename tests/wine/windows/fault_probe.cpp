@@ -29,15 +29,15 @@ namespace {
 
 using namespace randtable;
 
-volatile std::int32_t dividend = 7;
-volatile std::int32_t divisor = 0;
-volatile std::int32_t quotient = 0;
+volatile std::int32_t Dividend = 7;
+volatile std::int32_t Divisor = 0;
+volatile std::int32_t Quotient = 0;
 
 // Like the main routine: a frame record whose return address leads into main.
 __attribute__((noinline)) void Divide() {
   const MainRoutineFrame frame;
   InitializeConsole();
-  quotient = dividend / divisor;
+  Quotient = Dividend / Divisor;
   RunExitSequence();
 }
 
@@ -46,8 +46,9 @@ __attribute__((noinline)) void Walk() {
   void* const unreadable = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_TOP_DOWN, PAGE_NOACCESS);
   if (unreadable == nullptr) ExitProcess(2);
   const MainRoutineFrame frame(static_cast<const FrameRecord*>(unreadable));
+  // The walk follows only links to higher addresses: the page must lie above the record.
   if (reinterpret_cast<std::uintptr_t>(unreadable) <=
-      reinterpret_cast<std::uintptr_t>(frame.Record())) {
+      reinterpret_cast<std::uintptr_t>(CurrentFrameRecord())) {
     ExitProcess(2);
   }
   InitializeConsole();

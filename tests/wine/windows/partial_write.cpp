@@ -20,33 +20,34 @@ namespace randtable::platform {
 namespace system_error = ::randtable::platform::system_error;
 }  // namespace randtable::platform
 
-std::string taken;
-DWORD calls = 0;
-DWORD room = MAXDWORD;     // the bytes that the stand-in still takes
-DWORD callsOfNothing = 0;  // calls that took nothing
+std::string Taken;
+DWORD Calls = 0;
+DWORD Room = MAXDWORD;     // the bytes that the stand-in still takes
+DWORD CallsOfNothing = 0;  // calls that took nothing
 
 // A layer that asked again and again after a call that took nothing would loop for ever: at the
 // 100th such call the stand-in fails, so that the fault shows as a count, not as a hang.
 constexpr DWORD GivesUpAfter = 100;
 constexpr DWORD GivesUpWith = ERROR_OPERATION_ABORTED;
 
-// Takes 1 to 7 of the bytes asked, never more than `room`, and keeps them in `taken`.
+// Takes 1 to 7 of the bytes asked, never more than `Room`, and keeps them in `Taken`.
 BOOL TakePart(HANDLE /*handle*/, LPCVOID bytes, DWORD count, LPDWORD put, LPOVERLAPPED /*ov*/) {
-  DWORD part = calls % 7 + 1;
+  DWORD part = Calls % 7 + 1;
   if (part > count) part = count;
-  if (part > room) part = room;
-  ++calls;
-  if (part == 0 && ++callsOfNothing == GivesUpAfter) {
+  if (part > Room) part = Room;
+  ++Calls;
+  if (part == 0 && ++CallsOfNothing == GivesUpAfter) {
     *put = 0;
     SetLastError(GivesUpWith);
     return FALSE;
   }
-  room -= part;
-  taken.append(static_cast<const char*>(bytes), part);
+  Room -= part;
+  Taken.append(static_cast<const char*>(bytes), part);
   *put = part;
   return TRUE;
 }
 
+// NOLINTNEXTLINE(readability-identifier-naming): the system's own name, pointed at the stand-in
 #define WriteFile TakePart
 // NOLINTNEXTLINE(bugprone-suspicious-include): the layer itself, over the stand-in
 #include "platform/windows/file_io.cpp"
@@ -73,7 +74,7 @@ int RunPartialWrite() {
   const std::string sent = partial_write::Alphabet();
   const auto written = partial_write::randtable::platform::WriteTo(
       0, sent.data(), static_cast<std::int32_t>(sent.size()));
-  partial_write::Show(partial_write::taken);
+  partial_write::Show(partial_write::Taken);
   return written == ::randtable::platform::MakeIoOutcome(static_cast<std::int32_t>(sent.size()), 0)
              ? 0
              : 3;
@@ -83,14 +84,14 @@ int RunPartialWrite() {
 // what it took and "written W, calls C, of nothing N, error E": the count that WriteTo returned,
 // the stand-in's calls, those of them that took nothing, and the error that came with the count.
 int RunWriteThatTakesNothing() {
-  partial_write::room = 12;
+  partial_write::Room = 12;
   const std::string sent = partial_write::Alphabet();
   const auto written = partial_write::randtable::platform::WriteTo(
       0, sent.data(), static_cast<std::int32_t>(sent.size()));
   char summary[128];
   std::snprintf(summary, sizeof summary, "\nwritten %ld, calls %lu, of nothing %lu, error %lu",
-                static_cast<long>(CountOf(written)), partial_write::calls,
-                partial_write::callsOfNothing, static_cast<unsigned long>(SystemErrorOf(written)));
-  partial_write::Show(partial_write::taken + summary);
+                static_cast<long>(CountOf(written)), partial_write::Calls,
+                partial_write::CallsOfNothing, static_cast<unsigned long>(SystemErrorOf(written)));
+  partial_write::Show(partial_write::Taken + summary);
   return 0;
 }
