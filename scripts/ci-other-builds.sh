@@ -124,11 +124,15 @@ host_packages=(cmake make g++-11 g++-12 clang-14 clang-16 libgtest-dev libgmock-
 bash scripts/ensure-packages.sh "${host_packages[@]}"
 mkdir -p "$work"
 
+# The end-to-end tests that resolve a report's addresses with addr2line: each build must run them.
+address_tests=(ReportAddressTest.NamesTheFailingCheck
+  ReportAddressTest.InlinedFramesNameTheQuestion)
+
 failures=()
 summary=()
 # fail BUILD STEP TEXT: notes a failure and says it at once.
 fail() {
-  failures+=("$1: $2")
+  printf '%s\n' "${failures[@]}" | grep -qxF "$1: $2" || failures+=("$1: $2")
   echo "!! FAIL $1: $2${3:+: $3}" >&2
 }
 
@@ -137,7 +141,7 @@ reference=$work/reference
 echo "== reference: the g++ 12 release build ($reference)"
 rm -rf "$reference"
 cmake -S . -B "$reference" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=g++-12 \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANDTABLE_TESTS=OFF -DRANDTABLE_BENCHMARKS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DRANDTABLE_BENCHMARKS=OFF \
   >"$work/reference.log" 2>&1 &&
   cmake --build "$reference" -j "$jobs" --target randtable >>"$work/reference.log" 2>&1 ||
   { tail -n 30 "$work/reference.log" >&2; echo "the reference build failed" >&2; exit 1; }
@@ -307,9 +311,9 @@ run_build() {
       bash scripts/ci-no-skips.sh "$build" >"$dir/skips.log" 2>&1 ||
         { fail "$name" skips; cat "$dir/skips.log" >&2; }
       local check
-      for check in Addr2lineNamesTheFailingCheck Addr2lineWithInlinedFramesNamesTheQuestion; do
-        grep -qE "name=\"ErrorReportTest.$check\".* status=\"(run|fail)\"" "$build/junit.xml" ||
-          fail "$name" "tests" "ErrorReportTest.$check did not run"
+      for check in "${address_tests[@]}"; do
+        grep -qE "name=\"$check\".* status=\"(run|fail)\"" "$build/junit.xml" ||
+          fail "$name" "address tests" "$check did not run"
       done
     fi
     "${runner[@]}" bash "$source/scripts/ci-other-builds.sh" --answers "$build/randtable" \
