@@ -65,10 +65,20 @@ is_function() {
   return 1
 }
 
+# code_address OFFSET: the address of the instruction at the offset. 32-bit ARM's Thumb code
+# returns to an address with its low bit set, which names the instruction set, not a byte.
+code_address() {
+  if grep -m 1 'file format' "$listing" | grep -q 'littlearm\|bigarm'; then
+    echo $(((base + 0x$1) & ~1))
+  else
+    echo $((base + 0x$1))
+  fi
+}
+
 # before OFFSET: the call instruction that returns to the offset: the instruction before it, or
 # two before on MIPS, which runs the instruction after a call (its delay slot) first.
 before() {
-  awk -v at="$(printf '%x' $((base + 0x$1)))" '
+  awk -v at="$(printf '%x' "$(code_address "$1")")" '
     /file format .*mips/ { slot = 1 }
     $1 == at ":" { print slot ? second : previous; exit }
     $1 ~ /^[0-9a-f]+:$/ { second = previous; previous = $0 }' "$listing"

@@ -106,6 +106,11 @@ const std::vector<CodeSites::Instruction>& CodeSites::Disassembly() const {
     // address is the second instruction after it.
     if (text.find("file format") != std::string::npos && text.find("mips") != std::string::npos)
       callLength_ = 2;
+    // 32-bit ARM's Thumb code returns to an address with its low bit set, which marks the
+    // instruction set: the instruction itself starts at the even address.
+    if (text.find("file format") != std::string::npos && text.find("arm") != std::string::npos &&
+        text.find("aarch64") == std::string::npos)
+      instructionSetBit_ = 1;
     const std::size_t first = text.find_first_not_of(' ');
     const std::size_t colon = text.find(':');
     if (first == std::string::npos || colon == std::string::npos || colon == first) continue;
@@ -121,7 +126,7 @@ const std::vector<CodeSites::Instruction>& CodeSites::Disassembly() const {
 std::string CodeSites::InstructionBefore(std::uint64_t offset) const {
   const std::vector<Instruction>& code = Disassembly();
   const auto at = std::find_if(code.begin(), code.end(), [&](const Instruction& instruction) {
-    return instruction.address == base_ + offset;
+    return instruction.address == ((base_ + offset) & ~instructionSetBit_);
   });
   if (at == code.end() || at - code.begin() < callLength_) return "";
   return (at - callLength_)->text;

@@ -59,6 +59,8 @@ class CodeSites {
   mutable bool disassembled_ = false;
   // How many instructions a call's return address lies after the call.
   mutable std::ptrdiff_t callLength_ = 1;
+  // The low bit of a return address that names the instruction set, not a byte (Thumb's).
+  mutable std::uint64_t instructionSetBit_ = 0;
 };
 
 // The sites of the program under test, read with the build's own addr2line and objdump (those of
