@@ -42,7 +42,12 @@ function(randtable_test_executable name)
     randtable_no_leak_check(environment)
     list(APPEND properties ENVIRONMENT ${environment})
   endif()
-  gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}" NO_PRETTY_VALUES
+  # TEST_PREFIX only with a value: later CMake warns of a keyword given an empty one.
+  set(prefix)
+  if(arg_PREFIX)
+    set(prefix TEST_PREFIX "${arg_PREFIX}")
+  endif()
+  gtest_discover_tests(${name} ${prefix} NO_PRETTY_VALUES
     PROPERTIES ${properties} ${arg_PROPERTIES})
 endfunction()
 

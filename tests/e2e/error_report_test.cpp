@@ -138,7 +138,7 @@ TEST_F(ReportAddressTest, NamesTheFailingCheck) {
   CheckedFrame(sites, malformed.stackAddress, "randtable::ProgramRun()", "program/main.cpp");
 }
 
-// With the inlined frames, the outermost is the question's own line in the dialogue, as the
+// With the inlined frames, the outermost in the dialogue is the question's own line, as the
 // README and the manual page tell: a bad answer to each question in turn gives the same check
 // line inside four different question lines, in the order the questions are asked.
 TEST_F(ReportAddressTest, InlinedFramesNameTheQuestion) {
@@ -156,11 +156,16 @@ TEST_F(ReportAddressTest, InlinedFramesNameTheQuestion) {
     ASSERT_GE(frames.size(), 2U) << Described(sites, report.errorAddress);
     EXPECT_TRUE(InFile(frames.front(), "program/dialogue.cpp"))
         << Described(sites, report.errorAddress);
-    EXPECT_TRUE(InFile(frames.back(), "program/dialogue.cpp"))
+    // The question's frame is the outermost in the dialogue; with link-time optimisation the
+    // dialogue is inlined in turn, and its caller's frames follow.
+    const auto question = std::find_if(frames.rbegin(), frames.rend(), [](const SourceFrame& f) {
+      return InFile(f, "program/dialogue.cpp");
+    });
+    ASSERT_TRUE(question != frames.rend() && question != frames.rend() - 1)
         << Described(sites, report.errorAddress);
-    EXPECT_EQ(frames.back().function, "randtable::Dialogue()");
+    EXPECT_EQ(question->function, "randtable::Dialogue()") << Described(sites, report.errorAddress);
     checkLines.push_back(frames.front().line);
-    questionLines.push_back(frames.back().line);
+    questionLines.push_back(question->line);
   }
   EXPECT_EQ(std::count(checkLines.begin(), checkLines.end(), checkLines.front()), 4)
       << "one check line for every question: " << ::testing::PrintToString(checkLines);

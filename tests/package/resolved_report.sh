@@ -18,7 +18,7 @@ read_error_106_report() {
 # information for an offset into the image; objdump is the one beside the caller's `addr2line`
 # (or OBJDUMP). LABEL says how an offset was resolved.
 check_resolved_report() {
-  objdump=${OBJDUMP:-$(echo "${addr2line:-addr2line}" | sed 's/addr2line$/objdump/')}
+  objdump=${OBJDUMP:-$(echo "${addr2line:-addr2line}" | sed 's/addr2line\(-[0-9]*\)\{0,1\}$/objdump\1/')}
   command -v "$objdump" >/dev/null 2>&1 || fail "$objdump is not installed (binutils)"
   # shellcheck disable=SC2154 # the caller's scratch folder
   listing=$scratch/disassembly.txt
