@@ -158,14 +158,15 @@ TEST_F(ReportAddressTest, InlinedFramesNameTheQuestion) {
         << Described(sites, report.errorAddress);
     // The question's frame is the outermost in the dialogue; with link-time optimisation the
     // dialogue is inlined in turn, and its caller's frames follow.
-    const auto question = std::find_if(frames.rbegin(), frames.rend(), [](const SourceFrame& f) {
-      return InFile(f, "program/dialogue.cpp");
-    });
-    ASSERT_TRUE(question != frames.rend() && question != frames.rend() - 1)
+    const auto questionFrame =
+        std::find_if(frames.rbegin(), frames.rend(),
+                     [](const SourceFrame& f) { return InFile(f, "program/dialogue.cpp"); });
+    ASSERT_TRUE(questionFrame != frames.rend() && questionFrame != frames.rend() - 1)
         << Described(sites, report.errorAddress);
-    EXPECT_EQ(question->function, "randtable::Dialogue()") << Described(sites, report.errorAddress);
+    EXPECT_EQ(questionFrame->function, "randtable::Dialogue()")
+        << Described(sites, report.errorAddress);
     checkLines.push_back(frames.front().line);
-    questionLines.push_back(question->line);
+    questionLines.push_back(questionFrame->line);
   }
   EXPECT_EQ(std::count(checkLines.begin(), checkLines.end(), checkLines.front()), 4)
       << "one check line for every question: " << ::testing::PrintToString(checkLines);
