@@ -112,13 +112,14 @@ jobs=$(nproc)
 work=$top/build/other-builds
 trixie_root=$work/root-trixie
 # Debian 13's root: its compilers, CMake and what the end-to-end tests run (strace, addr2line,
-# qemu-x86_64), and for the whole suite the tools of the docs' and packages' tests.
-trixie_packages=(cmake make g++ clang-19 libgtest-dev libgmock-dev strace binutils qemu-user
+# and llvm-addr2line for clang's debug information, qemu-x86_64), and for the whole suite the
+# tools of the docs' and packages' tests.
+trixie_packages=(cmake make g++ clang-19 llvm-19 libgtest-dev libgmock-dev strace binutils qemu-user
   groff-base mandoc rpm cpio zip unzip file)
 
 # This machine's: the compilers, mmdebstrap, and what the whole suite's tests run, so that none
 # of them skips (the Wine tests' cross compiler and Wine among them).
-host_packages=(cmake make g++-11 g++-12 clang-14 clang-16 libgtest-dev libgmock-dev
+host_packages=(cmake make g++-11 g++-12 clang-14 clang-16 llvm-16 libgtest-dev libgmock-dev
   strace binutils qemu-user dpkg-dev mmdebstrap groff-base mandoc g++-mingw-w64-i686 wine
   wine32:i386 zip unzip rpm cpio)
 bash scripts/ensure-packages.sh "${host_packages[@]}"
