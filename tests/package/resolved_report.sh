@@ -22,7 +22,8 @@ check_resolved_report() {
   command -v "$objdump" >/dev/null 2>&1 || fail "$objdump is not installed (binutils)"
   # shellcheck disable=SC2154 # the caller's scratch folder
   listing=$scratch/disassembly.txt
-  LC_ALL=C "$objdump" -d --no-show-raw-insn "$3" >"$listing" || fail "$objdump cannot read $3"
+  # -z: zero words too, which objdump folds into "..." otherwise (MIPS's nop is one).
+  LC_ALL=C "$objdump" -d -z --no-show-raw-insn "$3" >"$listing" || fail "$objdump cannot read $3"
   # The image's base, which the disassembly's addresses are above: a PE image's ImageBase, an ELF
   # program's first loaded segment.
   base=$(LC_ALL=C "$objdump" -p "$3" | awk '

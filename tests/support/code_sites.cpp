@@ -98,7 +98,9 @@ std::vector<SourceFrame> CodeSites::FramesAt(std::uint64_t offset) const {
 const std::vector<CodeSites::Instruction>& CodeSites::Disassembly() const {
   if (disassembled_) return disassembly_;
   disassembled_ = true;
-  std::istringstream lines(ToolOutput({objdump_, "-d", "-C", "--no-show-raw-insn", image_}));
+  // -z: every instruction, zero words too, which objdump otherwise folds into "..." (MIPS's nop,
+  // the marker after a call, is a zero word).
+  std::istringstream lines(ToolOutput({objdump_, "-d", "-z", "-C", "--no-show-raw-insn", image_}));
   // Instruction lines are "  ADDRESS:<tab>MNEMONIC OPERANDS"; labels, blank lines and "..."
   // are not.
   for (std::string text; std::getline(lines, text);) {
