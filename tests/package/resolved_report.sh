@@ -22,8 +22,16 @@ check_resolved_report() {
   command -v "$objdump" >/dev/null 2>&1 || fail "$objdump is not installed (binutils)"
   # shellcheck disable=SC2154 # the caller's scratch folder
   listing=$scratch/disassembly.txt
-  # -z: zero words too, which objdump folds into "..." otherwise (MIPS's nop is one).
-  LC_ALL=C "$objdump" -d -z --no-show-raw-insn "$3" >"$listing" || fail "$objdump cannot read $3"
+  # -z: zero words too, which objdump folds into "..." otherwise (MIPS's nop is one). A stripped
+  # program keeps no marks of where 32-bit ARM's Thumb code lies: a return address with its low
+  # bit set says that the code is Thumb.
+  thumb=
+  if LC_ALL=C "$objdump" -f "$3" | grep -q 'littlearm\|bigarm' && [ $((0x$1 & 1)) -eq 1 ]; then
+    thumb="-M force-thumb"
+  fi
+  # shellcheck disable=SC2086 # the option is two words or none
+  LC_ALL=C "$objdump" -d -z $thumb --no-show-raw-insn "$3" >"$listing" ||
+    fail "$objdump cannot read $3"
   # The image's base, which the disassembly's addresses are above: a PE image's ImageBase, an ELF
   # program's first loaded segment.
   base=$(LC_ALL=C "$objdump" -p "$3" | awk '
