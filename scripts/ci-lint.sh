@@ -9,7 +9,7 @@
 # Nothing is compiled there, only compile_commands.json is made. A source that no lint build
 # compiles is named as not checked, and the last line says what was checked.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 bash scripts/ensure-packages.sh cmake clang clang-format clang-tidy libgtest-dev libgmock-dev \
   libbenchmark-dev g++-mingw-w64-i686 || exit 1

@@ -221,7 +221,7 @@ measure() {
       return
     fi
   done
-  local run="$work/$processor-${path:-unforced}" count status command verdict
+  local run="$work/$processor-${path:-unforced}" count status command
   count_run "$run" "$processor"
   echo "$command <answers >table   (answers: 32767 16 -32768 32767)"
   local problems=() figures="" state
