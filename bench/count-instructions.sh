@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Counts the instructions that a program executes under qemu-user, on any processor it emulates:
 # qemu runs the program one instruction a translation block and logs every block it executes,
-# so the count of those log lines is the count of instructions (on x86-64 it equals callgrind's
-# for the same code). The run has an empty environment (env -i) but for the NAME=VALUE words
-# given before the emulator, as the instruction budget is measured.
+# so the count of those log lines is the count of instructions (on x86-64 a function's count
+# equals callgrind's for it; the whole process's differs by about 1%, as the C library's start-up
+# finds another processor). The run has an empty environment (env -i) but for the NAME=VALUE
+# words given before the emulator, as the instruction budget is measured.
 #
 #   bench/count-instructions.sh [--symbols FILE] [NAME=VALUE...] QEMU [QEMU-OPTION...] PROGRAM
 #     [ARG...] <INPUT >OUTPUT
@@ -18,7 +19,7 @@ set -euo pipefail
 
 symbols=""
 if [ "${1:-}" = --symbols ]; then
-  symbols=$2
+  symbols=${2:?"--symbols needs a file"}
   shift 2
 fi
 environment=()
@@ -27,7 +28,7 @@ while [ $# -gt 0 ] && [[ $1 == *=* ]]; do
   shift
 done
 if [ $# -lt 2 ]; then
-  sed -n '8,16p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '9,17p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 qemu=$1
