@@ -10,16 +10,29 @@
 # Environment: RUNS (the fewest paired wall-time rounds, default 30), MAX_RUNS (the most, default
 # 1000), KEEP=1 keeps the work folder.
 #
+# The limits are those of the performance budget: randtable's wall time at most 1.05 of the
+# floor's and 0.5 of shuf's, at most 20 instructions a number on a processor with AVX2 and 55
+# on one without (counted with an empty environment, env -i), one write per 256 bytes and no heap
+# allocation under main.
+#
 # The bytes, write sizes and system calls of each program come from one traced run of it, the
 # one whose table is checked. The wall times are medians over paired rounds, taken 10 rounds at a
 # time until the median of each ratio is known to within 2% (a 95% confidence interval from the
 # rounds' spread), or MAX_RUNS is reached; the spread is printed with them (the middle half of the
-# rounds, and all of them).
+# rounds, and all of them). A ratio known to within 2% is judged by its median; one known less
+# well is too noisy to measure: its line says so, and is neither PASS nor FAIL (on a busy
+# machine the ratios themselves move, not only their spread).
 #
-# It prints PASS or FAIL per budget line, with how far the figure is from its limit, and exits 0
-# when no line FAILED (a figure that could not be measured, for a missing tool, is n/a), 1 when
-# one did or when it could not measure at all. Wall times move with the machine's load: a tool to
-# measure with, not a CI stage (scripts/ci-speed.sh keeps the instruction count).
+# It prints PASS or FAIL per budget line, with how far the figure is from its limit (n/a where a
+# tool to measure it is missing), and exits with:
+#   0  every line that was measured passed;
+#   1  a line was measured and missed its limit (whatever else was too noisy);
+#   2  nothing could be measured: a failed build, a missing program or tool, a table not whole;
+#   3  too noisy to measure: no line that was measured missed, but a wall-time ratio was not
+#      known to within 2% after MAX_RUNS rounds (the machine is too busy: run it again when it
+#      is quieter, or with a higher MAX_RUNS).
+# Wall times move with the machine's load: a tool to measure with, not a CI stage
+# (scripts/ci-speed.sh keeps the instruction counts).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,13 +55,17 @@ done
 
 numbers=32767
 answers=(32767 16 -32768 32767)
-# The budget (design notes, "Performance budget"), with the aims where they are tighter.
-budget_ir_per_number=30
-aim_ir_per_number=20
-budget_shuf_fraction=0.125
-budget_time_floor=1.10
-aim_time_floor=1.05
-budget_time_shuf=0.6
+# The performance budget. The instructions' limit is that of the block path that the program
+# takes here: with AVX2 where the processor has it.
+budget_time_floor=1.05
+budget_time_shuf=0.5
+if grep -qw avx2 /proc/cpuinfo 2>/dev/null; then
+  budget_ir_per_number=20 ir_limit_for="with AVX2"
+else
+  budget_ir_per_number=55 ir_limit_for="without AVX2"
+fi
+# The precision of a wall-time ratio's median that ends the rounds: 2% (95%).
+precision=0.02
 
 if [ -z "$binary" ]; then
   build="$root/build/bench"
@@ -57,14 +74,14 @@ if [ -z "$binary" ]; then
     cat "/tmp/compare-shuf-build.$$.log" >&2
     rm -f "/tmp/compare-shuf-build.$$.log"
     echo "the build failed" >&2
-    exit 1
+    exit 2
   fi
   rm -f "/tmp/compare-shuf-build.$$.log"
   binary="$build/randtable"
 fi
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-[ -x "$binary" ] || { echo "no program at $binary" >&2; exit 1; }
-command -v shuf >/dev/null || { echo "shuf is missing (coreutils)" >&2; exit 1; }
+[ -x "$binary" ] || { echo "no program at $binary" >&2; exit 2; }
+command -v shuf >/dev/null || { echo "shuf is missing (coreutils)" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/compare-shuf.XXXXXX)
 if [ "${KEEP:-0}" = 1 ]; then
@@ -73,7 +90,7 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 printf '%s\n' "${answers[@]}" >"$work/answers"
-command -v cc >/dev/null || { echo "cc is missing (gcc)" >&2; exit 1; }
+command -v cc >/dev/null || { echo "cc is missing (gcc)" >&2; exit 2; }
 cc -O2 -o "$work/floor" "$root/bench/floor.c"
 
 # The two jobs as shell command lines, each writing to a file of its own.
@@ -97,7 +114,7 @@ traced "$work/randtable.trace" "$binary" <"$work/answers" >"$work/randtable.out"
 rt_lines=$(tr -cd '\n' <"$work/randtable.out" | wc -c)
 if [ "$status" -ne 0 ] || [ "$rt_lines" -ne $((numbers / 16)) ]; then
   echo "randtable did not write the whole table (exit code $status, $rt_lines line ends)" >&2
-  exit 1
+  exit 2
 fi
 traced "$work/shuf.trace" shuf -i 0-65535 -r -n "$numbers" >"$work/shuf.out"
 rt_bytes=$(wc -c <"$work/randtable.out")
@@ -131,10 +148,10 @@ uncertainty() {
     iqr = v[int((3 * NR + 3) / 4)] - v[int((NR + 3) / 4)]
     printf "%.4f", 1.96 * 1.2533 * iqr / 1.349 / sqrt(NR) / m }'
 }
-# Stable: both ratios' medians known to within 2%.
+# Stable: both ratios' medians known to within the precision.
 stable_enough() {
-  awk -v a="$(ratios 1 2 | uncertainty)" -v b="$(ratios 1 3 | uncertainty)" \
-    'BEGIN { exit !(a <= 0.02 && b <= 0.02) }'
+  awk -v a="$(ratios 1 2 | uncertainty)" -v b="$(ratios 1 3 | uncertainty)" -v p="$precision" \
+    'BEGIN { exit !(a <= p && b <= p) }'
 }
 : >"$work/rounds"
 rounds=0
@@ -146,35 +163,41 @@ while :; do
   [ "$rounds" -ge "$max_runs" ] && break
   [ "$rounds" -ge "$runs" ] && stable_enough && break
 done
-stable=$([ "$rounds" -lt "$max_runs" ] && echo "stable" || echo "not stable at MAX_RUNS")
+stable=$(stable_enough && echo "stable" || echo "not stable at MAX_RUNS")
 timer="paired rounds"
 rt_ms=$(awk '{ print $1 }' "$work/rounds" | median)
 floor_ms=$(awk '{ print $2 }' "$work/rounds" | median)
 shuf_ms=$(awk '{ print $3 }' "$work/rounds" | median)
 time_floor=$(ratios 1 2 | median)
 time_shuf=$(ratios 1 3 | median)
+# What the floor itself takes of shuf's time: no program that makes randtable's writes is faster.
+floor_shuf=$(ratios 2 3 | median)
 rt_spread=$(awk '{ print $1 }' "$work/rounds" | spread)
 floor_spread=$(awk '{ print $2 }' "$work/rounds" | spread)
 shuf_spread=$(awk '{ print $3 }' "$work/rounds" | spread)
 time_floor_spread=$(ratios 1 2 | spread)
 time_shuf_spread=$(ratios 1 3 | spread)
 percent() { awk -v u="$1" 'BEGIN { printf "%.1f%%", u * 100 }'; }
-time_floor_within=$(percent "$(ratios 1 2 | uncertainty)")
-time_shuf_within=$(percent "$(ratios 1 3 | uncertainty)")
+time_floor_uncertainty=$(ratios 1 2 | uncertainty)
+time_shuf_uncertainty=$(ratios 1 3 | uncertainty)
+time_floor_within=$(percent "$time_floor_uncertainty")
+time_shuf_within=$(percent "$time_shuf_uncertainty")
 commands+=("$rounds rounds of: $rt_job; $floor_job; $shuf_job   (each timed by bash's \$EPOCHREALTIME)")
 
-# Instructions: callgrind's total Ir of the whole process, loader and start-up included.
+# Instructions: callgrind's total Ir of the whole process, loader and start-up included, with an
+# empty environment, as the budget counts them (the loader's work grows with the environment).
 ir_of() { awk '/^summary:/ { print $2 }' "$1"; }
 rt_ir="" shuf_ir=""
 if have valgrind; then
-  valgrind --tool=callgrind --callgrind-out-file="$work/randtable.callgrind" \
+  valgrind=$(command -v valgrind)
+  env -i "$valgrind" --tool=callgrind --callgrind-out-file="$work/randtable.callgrind" \
     "$binary" <"$work/answers" >"$work/randtable.out" 2>/dev/null
-  valgrind --tool=callgrind --callgrind-out-file="$work/shuf.callgrind" \
-    shuf -i 0-65535 -r -n "$numbers" >"$work/shuf.out" 2>/dev/null
+  env -i "$valgrind" --tool=callgrind --callgrind-out-file="$work/shuf.callgrind" \
+    "$(command -v shuf)" -i 0-65535 -r -n "$numbers" >"$work/shuf.out" 2>/dev/null
   rt_ir=$(ir_of "$work/randtable.callgrind")
   shuf_ir=$(ir_of "$work/shuf.callgrind")
-  commands+=("valgrind --tool=callgrind --callgrind-out-file=randtable.callgrind $rt_job")
-  commands+=("valgrind --tool=callgrind --callgrind-out-file=shuf.callgrind $shuf_job")
+  commands+=("env -i valgrind --tool=callgrind --callgrind-out-file=randtable.callgrind $rt_job")
+  commands+=("env -i valgrind --tool=callgrind --callgrind-out-file=shuf.callgrind $shuf_job")
 fi
 
 # System calls: every write with its size, and the count of all calls.
@@ -228,17 +251,28 @@ verdict() {
   if [ -z "$1" ]; then echo "n/a"; elif [ "$1" = 1 ]; then echo PASS; else echo FAIL; fi
 }
 # A figure against its limit: PASS or FAIL, and how far the figure is from the limit in its own
-# unit. "under" is strict: the figure must stay below the limit.
-#   judged FIGURE LIMIT [under]
+# unit.
+#   judged FIGURE LIMIT
 judged() {
   [ -n "$1" ] || { echo "n/a"; return; }
-  awk -v v="$1" -v m="$2" -v strict="${3:-}" 'BEGIN {
-    ok = strict == "under" ? v < m : v <= m
+  awk -v v="$1" -v m="$2" 'BEGIN {
+    ok = v <= m
     if (v > m) distance = sprintf("%g over", v - m)
     else if (v < m) distance = sprintf("%g under", m - v)
     else distance = "at the limit"
     printf "%s, %s\n", (ok ? "PASS" : "FAIL"), distance
   }'
+}
+# A wall-time ratio against its limit: judged by its median where that is known to within the
+# precision, else too noisy to measure.
+#   judged_time MEDIAN UNCERTAINTY LIMIT
+judged_time() {
+  if awk -v u="$2" -v p="$precision" 'BEGIN { exit !(u > p) }'; then
+    awk -v u="$2" -v p="$precision" \
+      'BEGIN { printf "too noisy to measure: within %.1f%%, %.1f%% needed\n", u * 100, p * 100 }'
+  else
+    judged "$1" "$3"
+  fi
 }
 row() { printf '%-30s %14s %14s   %-26s %s\n' "$@"; }
 
@@ -263,29 +297,28 @@ echo "job: $numbers numbers to a file; randtable answers 32767, 16, -32768, 3276
 echo
 # Each budget line's verdict, kept for the exit code.
 verdicts=(
-  "$(judged "$time_floor" "$budget_time_floor")"
-  "$(judged "$time_shuf" "$budget_time_shuf")"
+  "$(judged_time "$time_floor" "$time_floor_uncertainty" "$budget_time_floor")"
+  "$(judged_time "$time_shuf" "$time_shuf_uncertainty" "$budget_time_shuf")"
   "$(judged "$ir_per_rt" "$budget_ir_per_number")"
-  "$(judged "$ir_fraction" "$budget_shuf_fraction" under)"
   "$(verdict "$ok_writes")"
   "$(verdict "$ok_heap")"
 )
 row "figure" "randtable" "shuf" "budget" "verdict"
 row "wall time, median (ms)" "$rt_ms" "$shuf_ms" "($timer, $rounds, $stable)" ""
 row "wall time of the floor (ms)" "$floor_ms" "" "" ""
-row "wall time, randtable / floor" "$time_floor" "" "<= $budget_time_floor (aim $aim_time_floor)" \
-  "${verdicts[0]}"
+row "wall time, randtable / floor" "$time_floor" "" "<= $budget_time_floor" "${verdicts[0]}"
 row "wall time, randtable / shuf" "$time_shuf" "" "<= $budget_time_shuf" "${verdicts[1]}"
+row "wall time, floor / shuf" "$floor_shuf" "" "" ""
 row "instructions (Ir), whole run" "$(na "$rt_ir")" "$(na "$shuf_ir")" "" ""
 row "Ir per number" "$(na "$ir_per_rt")" "$(na "$ir_per_shuf")" \
-  "<= $budget_ir_per_number (aim $aim_ir_per_number)" "${verdicts[2]}"
-row "Ir, randtable / shuf" "$(na "$ir_fraction")" "" "< $budget_shuf_fraction" "${verdicts[3]}"
+  "<= $budget_ir_per_number ($ir_limit_for)" "${verdicts[2]}"
+row "Ir, randtable / shuf" "$(na "$ir_fraction")" "" "" ""
 row "bytes written" "$rt_bytes" "$shuf_bytes" "" ""
 row "write calls" "$(na "$rt_writes")" "$(na "$shuf_writes")" "<= $(na "$write_budget"), 256 each" \
-  "${verdicts[4]}"
+  "${verdicts[3]}"
 row "system calls, all" "$(na "$rt_calls")" "$(na "$shuf_calls")" "" ""
 row "heap allocs, whole run" "$(na "$rt_heap")" "$(na "$shuf_heap")" "" ""
-row "heap allocs under main" "$(na "$rt_heap_main")" "" "0" "${verdicts[5]}"
+row "heap allocs under main" "$(na "$rt_heap_main")" "" "0" "${verdicts[4]}"
 echo
 echo "write sizes, randtable: $(na "$rt_sizes")"
 echo "write sizes, shuf:      $(na "$shuf_sizes")"
@@ -314,13 +347,27 @@ if [ "$annotate" = 1 ] && [ -n "$rt_ir" ]; then
     sed -n '/^Ir .*file:function/,$p' | head -12
 fi
 
-failures=0
-for line in "${verdicts[@]}"; do
-  case "$line" in FAIL*) failures=$((failures + 1)) ;; esac
+# The lines' names, for the last word.
+names=("randtable / floor" "randtable / shuf" "Ir per number" "write calls" "heap allocs under main")
+failures=0 noisy=()
+for k in "${!verdicts[@]}"; do
+  case "${verdicts[$k]}" in
+    FAIL*) failures=$((failures + 1)) ;;
+    "too noisy"*) noisy+=("${names[$k]}") ;;
+  esac
 done
 echo
+noise=""
+if [ ${#noisy[@]} -ne 0 ]; then
+  noise="too noisy to measure in $rounds rounds: $(printf '%s, ' "${noisy[@]}" | sed 's/, $//')"
+fi
 if [ "$failures" -ne 0 ]; then
-  echo "compare-shuf: $failures of ${#verdicts[@]} budget lines FAILED"
+  echo "compare-shuf: $failures of ${#verdicts[@]} budget lines FAILED${noise:+; $noise}"
   exit 1
+fi
+if [ -n "$noise" ]; then
+  echo "compare-shuf: $noise; no line measured failed: run it again on a quieter machine, or" \
+    "with a higher MAX_RUNS"
+  exit 3
 fi
 echo "compare-shuf: no budget line failed"

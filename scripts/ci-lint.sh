@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Style checks: the formatting of every C++ source (clang-format, .clang-format) and the static
-# checks of .clang-tidy on every source that a lint build compiles. Fails on any finding.
+# checks of .clang-tidy on every source that a lint build compiles, and through them the headers
+# they include. Fails on any finding.
 # The lint builds are configured for clang, so that clang-tidy reads the same flags as a compiler
-# it knows: build/lint (the lint preset) for Linux, build/lint-windows (the lint-windows preset)
-# for the 32-bit Windows build, with clang's mingw target and the headers of g++-mingw-w64-i686.
-# Nothing is compiled there, only compile_commands.json is made.
+# it knows: build/lint (the lint preset) for Linux, with the tests, the fuzz targets and the
+# benchmarks (with Google Benchmark's headers), build/lint-windows (the lint-windows preset) for
+# the 32-bit Windows build, with clang's mingw target and the headers of g++-mingw-w64-i686.
+# Nothing is compiled there, only compile_commands.json is made. A source that no lint build
+# compiles is named as not checked, and the last line says what was checked.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 bash scripts/ensure-packages.sh cmake clang clang-format clang-tidy libgtest-dev libgmock-dev \
   libbenchmark-dev g++-mingw-w64-i686 || exit 1
@@ -67,11 +70,14 @@ for file in "${windows_only[@]}"; do checks+=("$file" lint-windows); done
 compiled=("${linux_compiled[@]}" "${windows_only[@]}")
 
 # A source that neither lint build compiles is named, so that nothing goes unchecked unseen.
+unchecked=()
 for file in "${sources[@]}"; do
   case "$file" in
-    *.cpp) printf '%s\n' "${compiled[@]}" | grep -qxF "$file" ||
-      echo "clang-tidy: not compiled in a lint build, not checked: $file" ;;
+    *.cpp) printf '%s\n' "${compiled[@]}" | grep -qxF "$file" || unchecked+=("$file") ;;
   esac
+done
+for file in ${unchecked[@]+"${unchecked[@]}"}; do
+  echo "clang-tidy: not compiled in a lint build, not checked: $file"
 done
 
 echo "== clang-tidy: ${#linux_compiled[@]} files of build/lint," \
@@ -97,4 +103,11 @@ if [ "$failed" -ne 0 ]; then
   echo "lint: FAILED" >&2
   exit 1
 fi
-echo "lint: clean"
+# "clean" of what was checked: the headers through the sources that include them.
+checked="${#sources[@]} files formatted, ${#compiled[@]} sources checked by clang-tidy"
+if [ ${#unchecked[@]} -ne 0 ]; then
+  echo "lint: clean: $checked; not checked by clang-tidy, as no lint build compiles them:" \
+    "${unchecked[*]}"
+else
+  echo "lint: clean: $checked, every source of the tree"
+fi
