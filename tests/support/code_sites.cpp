@@ -171,4 +171,11 @@ std::vector<int> CodeSites::CallLinesIn(const std::string& callee, const std::st
   return lines;
 }
 
+std::string CodeSites::Described(std::uint64_t offset) const {
+  std::string text = Hex(offset) + " after \"" + InstructionBefore(offset) + "\":";
+  for (const SourceFrame& frame : FramesAt(offset))
+    text += " " + frame.function + " at " + frame.file + ":" + std::to_string(frame.line) + ";";
+  return text;
+}
+
 }  // namespace randtable::e2e
