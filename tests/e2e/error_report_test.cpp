@@ -2,12 +2,13 @@
 // its stable addresses, and what addr2line makes of them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/code_sites.h"
+#include "tests/support/question_sites.h"
 #include "tests/support/report_format.h"
 #include "tests/support/table_model.h"
 
@@ -90,24 +91,15 @@ class ReportAddressTest : public ::testing::Test {
   const CodeSites& sites = ProgramSites();
 };
 
-// What the tools say of an offset, for the messages.
-std::string Described(const CodeSites& sites, const std::string& digits) {
-  std::string text =
-      "0x" + digits + " after \"" + sites.InstructionBefore(OffsetOf(digits)) + "\":";
-  for (const SourceFrame& frame : sites.FramesAt(OffsetOf(digits)))
-    text += " " + frame.function + " at " + frame.file + ":" + std::to_string(frame.line) + ";";
-  return text;
-}
-
 // The innermost source frame of a report's error address, after a check that the address is the
 // return address of a call of `callee` in `file`.
 SourceFrame CheckedFrame(const CodeSites& sites, const std::string& digits,
                          const std::string& callee, const std::string& file) {
   const std::uint64_t offset = OffsetOf(digits);
-  EXPECT_TRUE(sites.FollowsCallOf(offset, callee)) << callee << ": " << Described(sites, digits);
+  EXPECT_TRUE(sites.FollowsCallOf(offset, callee)) << callee << ": " << sites.Described(offset);
   const std::vector<SourceFrame> frames = sites.FramesAt(offset);
   if (frames.empty() || !InFile(frames.front(), file)) {
-    ADD_FAILURE() << file << ": " << Described(sites, digits);
+    ADD_FAILURE() << file << ": " << sites.Described(offset);
     return {};
   }
   return frames.front();
@@ -139,40 +131,13 @@ TEST_F(ReportAddressTest, NamesTheFailingCheck) {
 }
 
 // With the inlined frames, the outermost in the dialogue is the question's own line, as the
-// README and the manual page tell: a bad answer to each question in turn gives the same check
-// line inside four different question lines, in the order the questions are asked.
+// README and the manual page tell: a bad answer to each question in turn gives four different
+// addresses, the same check line inside four different question lines, in the order asked.
 TEST_F(ReportAddressTest, InlinedFramesNameTheQuestion) {
-  std::string answersBefore;
-  std::vector<int> checkLines;
-  std::vector<int> questionLines;
-  for (const std::string& question : Questions) {
-    SCOPED_TRACE(question);
-    const Report report = SplitReport(RunPiped(answersBefore + "x\n").output);
-    answersBefore += "1\n";
-    const std::uint64_t offset = OffsetOf(report.errorAddress);
-    EXPECT_TRUE(sites.FollowsCallOf(offset, "randtable::IOCheck()"))
-        << Described(sites, report.errorAddress);
-    const std::vector<SourceFrame> frames = sites.FramesAt(offset);
-    ASSERT_GE(frames.size(), 2U) << Described(sites, report.errorAddress);
-    EXPECT_TRUE(InFile(frames.front(), "program/dialogue.cpp"))
-        << Described(sites, report.errorAddress);
-    // The question's frame is the outermost in the dialogue; with link-time optimisation the
-    // dialogue is inlined in turn, and its caller's frames follow.
-    const auto questionFrame =
-        std::find_if(frames.rbegin(), frames.rend(),
-                     [](const SourceFrame& f) { return InFile(f, "program/dialogue.cpp"); });
-    ASSERT_TRUE(questionFrame != frames.rend() && questionFrame != frames.rend() - 1)
-        << Described(sites, report.errorAddress);
-    EXPECT_EQ(questionFrame->function, "randtable::Dialogue()")
-        << Described(sites, report.errorAddress);
-    checkLines.push_back(frames.front().line);
-    questionLines.push_back(questionFrame->line);
-  }
-  EXPECT_EQ(std::count(checkLines.begin(), checkLines.end(), checkLines.front()), 4)
-      << "one check line for every question: " << ::testing::PrintToString(checkLines);
-  EXPECT_TRUE(std::is_sorted(questionLines.begin(), questionLines.end()) &&
-              std::adjacent_find(questionLines.begin(), questionLines.end()) == questionLines.end())
-      << "four question lines in the order asked: " << ::testing::PrintToString(questionLines);
+  std::vector<std::string> errorAddresses;
+  for (std::size_t question = 0; question < Questions.size(); ++question)
+    errorAddresses.push_back(SplitReport(RunPiped(WrongAnswerTo(question)).output).errorAddress);
+  ExpectEachQuestionItsOwnSite(sites, errorAddresses);
 }
 
 }  // namespace

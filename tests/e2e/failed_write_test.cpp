@@ -82,12 +82,12 @@ class OneFailedWriteTest : public ::testing::TestWithParam<Statement> {
  protected:
   void SetUp() override {
     if (Strace.empty()) GTEST_SKIP() << "strace is not on PATH";
-    if (const std::string missing = MissingSiteTools(); !missing.empty()) GTEST_SKIP() << missing;
   }
 };
 
 // Writes on the device: the four prompts, "   7", "   7", the line end, "   7".
 TEST_P(OneFailedWriteTest, ReportNamesTheCheckAfterTheFailedStatement) {
+  if (const std::string missing = MissingSiteTools(); !missing.empty()) GTEST_SKIP() << missing;
   const Statement& s = GetParam();
   const FailedWrite result = RunFailingWrite(Sink::DevNull, AnswerLines({3, 2, 7, 7}), s.when);
   EXPECT_EQ(result.run.exitCode, 101);

@@ -1,6 +1,7 @@
 // Fault signals that another process sends are no faults of the program: they end it by the
 // signal's default action, as any other signal does, with no run-time error report, whether the
-// program waits for an answer or writes its table.
+// program waits for an answer or writes its table. An interrupt that its parent set to be ignored
+// stays ignored.
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -70,6 +71,36 @@ INSTANTIATE_TEST_SUITE_P(Signals, SentWhileWaitingTest,
                                            SentSignal{"SEGV by kill", SIGSEGV, Kill},
                                            SentSignal{"BUS by kill", SIGBUS, Kill}),
                          ByName());
+
+// An interrupt ends the program by its default action, as any signal does, unless the program's
+// parent set it to be ignored, as a shell without job control does for a command started with &:
+// it stays ignored, and the table runs to its end.
+TEST(InterruptTest, EndsTheProgramUnlessItsParentIgnoresIt) {
+  struct Case {
+    const char* name;
+    const char* disposition;  // env's option that sets it for the program
+    bool ends;
+  };
+  for (const Case& c : {Case{"at its default action", "--default-signal=INT", true},
+                        Case{"ignored by the parent", "--ignore-signal=INT", false}}) {
+    SCOPED_TRACE(c.name);
+    Launch run;
+    run.input = "3\n2\n1\n1\n";
+    run.holdBack = 4;  // the program waits for its third answer
+    run.whenWaiting = [](int pid) { kill(pid, SIGINT); };
+    run.prefix = {"env", c.disposition};
+    const Outcome end = RunProgram(run);
+    EXPECT_FALSE(end.killed);
+    if (c.ends) {
+      EXPECT_EQ(end.signal, SIGINT);
+      EXPECT_EQ(end.output, "") << "the prompts in the buffer go with the process";
+    } else {
+      EXPECT_EQ(end.exitCode, 0);
+      EXPECT_EQ(end.output, e2e::Prompts + "   1   1\r\n   1");
+    }
+    EXPECT_EQ(ProgramErrors(end), "");
+  }
+}
 
 // A reader that sends SIGFPE before each 1000 bytes it reads of the largest table: every run
 // ends by SIGFPE, with whole blocks of the table as they were written, none twice, and no report.

@@ -15,6 +15,10 @@
 #ifndef RANDTABLE_OBJDUMP
 #define RANDTABLE_OBJDUMP ""
 #endif
+// Why the build's tools cannot read its debug information, where the build knows ("" otherwise).
+#ifndef RANDTABLE_SITE_TOOLS_MISSING
+#define RANDTABLE_SITE_TOOLS_MISSING ""
+#endif
 
 namespace randtable::e2e {
 namespace {
@@ -40,6 +44,7 @@ std::string BuildTool(const char* given, const char* name) {
 
 const std::string Addr2line = BuildTool(RANDTABLE_ADDR2LINE, "addr2line");
 const std::string Objdump = BuildTool(RANDTABLE_OBJDUMP, "objdump");
+constexpr const char* SiteToolsMissing = RANDTABLE_SITE_TOOLS_MISSING;
 
 }  // namespace
 
@@ -49,6 +54,7 @@ const CodeSites& ProgramSites() {
 }
 
 std::string MissingSiteTools() {
+  if (*SiteToolsMissing != '\0') return SiteToolsMissing;
   if (Addr2line.empty()) return "addr2line is not on PATH";
   if (Objdump.empty()) return "objdump is not on PATH";
   return "";
@@ -163,6 +169,13 @@ std::vector<int> CodeSites::CallLinesIn(const std::string& callee, const std::st
   std::sort(lines.begin(), lines.end());
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   return lines;
+}
+
+std::string CodeSites::Described(std::uint64_t offset) const {
+  std::string text = Hex(offset) + " after \"" + InstructionBefore(offset) + "\":";
+  for (const SourceFrame& frame : FramesAt(offset))
+    text += " " + frame.function + " at " + frame.file + ":" + std::to_string(frame.line) + ";";
+  return text;
 }
 
 }  // namespace randtable::e2e

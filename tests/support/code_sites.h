@@ -43,6 +43,10 @@ class CodeSites {
   // in rising order: the source lines of those call sites, as the debug information has them.
   std::vector<int> CallLinesIn(const std::string& callee, const std::string& file) const;
 
+  // What the tools say of `offset`, for a test's messages: the instruction before it and each of
+  // its frames with its file and line.
+  std::string Described(std::uint64_t offset) const;
+
  private:
   struct Instruction {
     std::uint64_t address;

@@ -2,10 +2,12 @@
 // run-time error report and the exit codes.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "tests/support/byte_difference.h"
+#include "tests/support/question_sites.h"
 #include "tests/wine/wine_run.h"
 
 namespace randtable::wine {
@@ -152,6 +154,31 @@ TEST_F(WineProgram, ReportNamesImageOffsetsStableBetweenRuns) {
   // Each check reports its own call site.
   EXPECT_NE(addresses[0], addresses[1]);
   if (!missing.empty()) GTEST_SKIP() << "source lines not checked: " << missing;
+}
+
+TEST_F(WineProgram, ReportNamesEachQuestionItsOwnSite) {
+  // A wrong answer to each question in turn: four addresses, each after its own question's
+  // check, which the image's debug information (addr2line -i at the image base, as the README
+  // tells) puts on that question's line.
+  std::vector<std::string> errorAddresses;
+  for (std::size_t question = 0; question < e2e::Questions.size(); ++question) {
+    SCOPED_TRACE(e2e::Questions[question]);
+    const auto report =
+        e2e::ReportAtEnd(e2e::RunProgram(WineLaunch(e2e::WrongAnswerTo(question))).output);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->errorNumber, "106");
+    errorAddresses.push_back(report->errorAddress);
+  }
+  std::string missing = MissingAddr2line();
+  if (missing.empty()) missing = MissingObjdump();
+  if (!missing.empty()) {
+    e2e::ExpectOneAddressPerQuestion(errorAddresses);
+    GTEST_SKIP() << "source lines not checked: " << missing;
+  }
+  const std::string image = ProgramPath();
+  const auto layout = ReadImageLayout(image);
+  ASSERT_TRUE(layout);
+  e2e::ExpectEachQuestionItsOwnSite(ImageSites(image, *layout), errorAddresses);
 }
 
 TEST_F(WineProgram, ConsoleShowsEachPromptBeforeItsAnswer) {
