@@ -84,22 +84,29 @@ template <class Lanes>
 
 // x86's 16-byte unit (SSE2) has no multiplication of 32-bit lanes but has two of its own that the
 // field and the draw need: of 16-bit lanes keeping the high halves, and of the even 32-bit lanes
-// into 64-bit products. Their builtins appear only in functions that a path's entry function
-// inlines, and so are built for that path's unit. (The 32-byte unit multiplies 32-bit lanes
-// itself.)
+// into 64-bit products. Their builtins are declared where the baseline has the unit (x86-64); a
+// 32-bit x86 build takes the compiler's own form of the multiplications instead. (The 32-byte
+// unit multiplies 32-bit lanes itself.)
+#if defined(__SSE2__)
+inline constexpr bool BaselineHasSse2 = true;
+#else
+inline constexpr bool BaselineHasSse2 = false;
+#endif
+
 template <class Lanes>
-inline constexpr bool HasOwnMultiplications = IsX86 && sizeof(Lanes) == 16;
+inline constexpr bool HasOwnMultiplications = IsX86 && BaselineHasSse2 && sizeof(Lanes) == 16;
 
 // (a * b) >> 16 for a and b below 2^16.
 template <class Lanes>
 [[gnu::always_inline]] inline Lanes MulHigh16(const Lanes& a, const Lanes& b) {
+#if defined(__SSE2__)
   if constexpr (HasOwnMultiplications<Lanes>) {
     using SignedHalves = typename LaneViews<Lanes>::SignedHalves;
     return BitsAs<Lanes>(
         __builtin_ia32_pmulhuw128(BitsAs<SignedHalves>(a), BitsAs<SignedHalves>(b)));
-  } else {
-    return (a * b) >> 16U;
   }
+#endif
+  return (a * b) >> 16U;
 }
 
 // The high and the low 32 bits of word * factor, for a factor of at most 65536.
@@ -112,6 +119,7 @@ struct LaneProducts {
 template <class Lanes>
 [[gnu::always_inline]] inline LaneProducts<Lanes> Products(const Lanes& word,
                                                            const Lanes& factor) {
+#if defined(__SSE2__)
   if constexpr (HasOwnMultiplications<Lanes>) {
     // The even lanes' 64-bit products, then the odd lanes' in a second turn.
     using Signed = typename LaneViews<Lanes>::Signed;
@@ -123,12 +131,12 @@ template <class Lanes>
     const Pairs lowHalf = Pairs{} + 0xFFFFFFFFU;
     return {BitsAs<Lanes>((even >> 32U) | (odd & ~lowHalf)),
             BitsAs<Lanes>((even & lowHalf) | (odd << 32U))};
-  } else {
-    // The word's two halves times the factor, the low one's carried into the high one's.
-    const Lanes lowHalf = word & 0xFFFFU;
-    const Lanes highHalf = word >> 16U;
-    return {(highHalf * factor + ((lowHalf * factor) >> 16U)) >> 16U, word * factor};
   }
+#endif
+  // The word's two halves times the factor, the low one's carried into the high one's.
+  const Lanes lowHalf = word & 0xFFFFU;
+  const Lanes highHalf = word >> 16U;
+  return {(highHalf * factor + ((lowHalf * factor) >> 16U)) >> 16U, word * factor};
 }
 
 // Lanes 0 to N/2 - 1 of a and b taken in turn, and then lanes N/2 to N - 1: the pairs (a[k],
