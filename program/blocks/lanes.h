@@ -203,16 +203,21 @@ constexpr std::size_t SplatIndex(std::uint32_t constant) {
   return k;
 }
 
-// A constant of the list in every lane, read from the table through a pointer whose target the
-// compiler cannot see, so that each use is a memory operand of its instruction at a fixed offset.
-// Knowing the values, a compiler under register pressure would build a constant again at every use
-// (three instructions each on x86).
+// A constant of the list in every lane. On x86 it is read from the table through a pointer whose
+// target the compiler cannot see, so that each use is a memory operand of its instruction at a
+// fixed offset: knowing the values, a compiler under register pressure would build a constant
+// again at every use (three instructions each). The other units take no memory operands but have
+// registers enough for every constant, built once before the loop.
 template <class Lanes, const auto& Constants, std::uint32_t Constant>
 [[gnu::always_inline]] inline Lanes Splat() {
-  constexpr std::size_t Index = SplatIndex<Constants>(Constant);
-  const SplatTable<Lanes, Constants>* table = &SplatTables<Lanes, Constants>;
-  asm("" : "+r"(table));
-  return table->lanes[Index];
+  if constexpr (IsX86) {
+    constexpr std::size_t Index = SplatIndex<Constants>(Constant);
+    const SplatTable<Lanes, Constants>* table = &SplatTables<Lanes, Constants>;
+    asm("" : "+r"(table));
+    return table->lanes[Index];
+  } else {
+    return Lanes{} + Constant;
+  }
 }
 
 }  // namespace randtable::blocks
