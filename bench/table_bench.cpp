@@ -19,9 +19,9 @@ namespace {
 constexpr std::int16_t TableSize = 32767;
 
 // The table through each path. range(0): the path (TablePath: 0 statements, 1 scalar, 2 vector16,
-// 3 vector32; a block path skipped where this build lacks it or the processor its unit); range(1): 0 when Output is a file
-// (256-byte write-outs), 1 when it is a character device (a write-out at the end of every
-// statement, where every path takes the statements).
+// 3 vector32; a block path skipped where this build lacks it or the processor its unit); range(1):
+// 0 when Output is a file (256-byte write-outs), 1 when it is a character device (a write-out at
+// the end of every statement, where every path takes the statements).
 void WholeTable(benchmark::State& state) {
   const auto path = static_cast<TablePath>(state.range(0));
   const bool device = state.range(1) != 0;

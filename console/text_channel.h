@@ -33,9 +33,10 @@ using ChannelTransfer = void (*)(TextChannel&);
 
 // One buffered text channel on a system handle. Only its members change it (and the tests'
 // access type), and they keep its rules: the buffer holds TextBufferSize bytes in use and
-// SpareBufferBytes spare bytes past them, which are never written out; an output position is at most TextBufferSize between two
-// puts, and a put that passes it writes the full buffer out at once; an input position never
-// passes the bytes that the last refill delivered, at most TextBufferSize.
+// SpareBufferBytes spare bytes past them, which are never written out; an output position is at
+// most TextBufferSize between two puts, and a put that passes it writes the full buffer out at
+// once; an input position never passes the bytes that the last refill delivered, at most
+// TextBufferSize.
 class TextChannel {
  public:
   // Not open, every byte 0, as a process starts: the global channels need no start-up code.

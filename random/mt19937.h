@@ -66,8 +66,8 @@ class MT19937 {
   // The state words taken Count at a time, for a caller that makes no other draw while it holds
   // the run (the number table's blocks) and tempers the words itself, all at once: the index of
   // the next word stays in the run, a local of the caller, not in the generator, which every store
-  // through a byte pointer would make the compiler read again. Tempered, the words are those that Count draws of NextWord
-  // would give; the index goes back to the generator when the run ends.
+  // through a byte pointer would make the compiler read again. Tempered, the words are those that
+  // Count draws of NextWord would give; the index goes back to the generator when the run ends.
   template <std::int32_t Count>
   class StateRun {
    public:

@@ -29,8 +29,8 @@ constexpr std::uint32_t MatrixA = 0x9908B0DFU;
 
 // Steps `from` to `to` of a twist; `ahead` is the distance from a step's word to the one it takes
 // as `middle`.
-[[gnu::always_inline]] inline void TwistSteps(MTStateBlock& mt, std::int32_t from,
-                                              std::int32_t to, std::int32_t ahead) {
+[[gnu::always_inline]] inline void TwistSteps(MTStateBlock& mt, std::int32_t from, std::int32_t to,
+                                              std::int32_t ahead) {
   for (std::int32_t kk = from; kk < to; ++kk) {
     mt[kk] = Twisted(mt[kk], mt[kk + 1], mt[kk + ahead]);
   }

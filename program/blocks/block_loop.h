@@ -93,8 +93,8 @@ constexpr std::int32_t LanesIn() {
   }
 }
 
-// A vector of numbers: tempers the state words, draws, makes the fields with their line ends, stores
-// them at `at` and advances it, and moves the columns on by a block.
+// A vector of numbers: tempers the state words, draws, makes the fields with their line ends,
+// stores them at `at` and advances it, and moves the columns on by a block.
 template <class Lanes, bool Reversed>
 [[gnu::always_inline]] inline GroupLengths<Lanes> PutVectorGroup(const BlockSettings& s,
                                                                  const std::uint32_t* stateWords,
@@ -112,10 +112,9 @@ template <class Lanes, bool Reversed>
   Lanes drawn = product.high;
   if constexpr (Reversed) drawn = ~BitsAs<Lanes>(product.low == 0U) - drawn;
   const Lanes values = drawn + static_cast<std::uint32_t>(s.first);
-  const Lanes lineEnds = BitsAs<Lanes>(columns == s.perLine);
+  const auto lineEnds = BitsAs<Lanes>(columns == s.perLine);
   const Lanes lineEndLengths = lineEnds & s.lineLength;
-  const TableFieldText<Lanes> text =
-      TableFieldOf<BlockConstants>(values, lineEnds & s.lineEnd, lineEndLengths);
+  const auto text = TableFieldOf<BlockConstants>(values, lineEnds & s.lineEnd, lineEndLengths);
   // Columns stay below 2^31, so that they compare as signed lanes, which every vector unit has.
   columns += s.lineStep;
   columns -= Above(columns, Lanes{} + s.perLine) & s.perLine;
@@ -185,6 +184,33 @@ BlockRun FailedInGroup(TextChannel& f, const GroupLengths<Lanes>& lengths,
                   numberFilled ? FailedStatement::Number : FailedStatement::LineEnd};
 }
 
+// A block's numbers, group by group, stored at `at`, which advances; a group that passes the
+// end of the buffer writes it out. Where a write-out fails, the failed statement's place (as
+// FailedInGroup finds it); else FailedStatement::None.
+template <class Lanes, bool Reversed>
+[[gnu::always_inline]] inline BlockRun PutBlock(TextChannel& f, const BlockSettings& s,
+                                                const std::uint32_t* words, Lanes* columns,
+                                                std::uint8_t*& at, const std::uint8_t* limit,
+                                                std::int32_t position) {
+  constexpr std::int32_t Width = LanesIn<Lanes>();
+  constexpr std::int32_t Groups = Block / Width;
+#pragma GCC unroll 2
+  for (std::int32_t g = 0; g < Groups; ++g) {
+    GroupLengths<Lanes> lengths;
+    if constexpr (std::is_integral_v<Lanes>) {
+      lengths = PutScalarNumber(s, words[g], columns[0], at);
+    } else {
+      lengths = PutVectorGroup<Lanes, Reversed>(s, words + static_cast<std::ptrdiff_t>(g) * Width,
+                                                columns[g], at);
+    }
+    if (at > limit) [[unlikely]] {
+      at = f.Commit(at);
+      if (IoResult != 0) return FailedInGroup(f, lengths, position + g * Width);
+    }
+  }
+  return BlockRun{position, FailedStatement::None};
+}
+
 // The blocks' loop over f, with the path's twist. A vector path is built for each direction of
 // the range (Reversed: a lower limit above the upper one); the scalar path's draw is Random's own.
 template <class Lanes, bool Reversed>
@@ -213,27 +239,9 @@ template <class Lanes, bool Reversed>
     const std::uint32_t* const words = run.NextStateWords();
     // A group's fields and line ends of at most 64 bytes hold at most one write-out: made after
     // them, it writes the same 256 bytes as the statement that filled the buffer would have.
-    if constexpr (std::is_integral_v<Lanes>) {
-#pragma GCC unroll 1
-      for (std::int32_t k = 0; k < Block; ++k) {
-        const GroupLengths<std::uint32_t> lengths =
-            PutScalarNumber(s, words[k], columns[0], at);
-        if (at > limit) [[unlikely]] {
-          at = f.Commit(at);
-          if (IoResult != 0) return FailedInGroup(f, lengths, position + k);
-        }
-      }
-    } else {
-#pragma GCC unroll 2
-      for (std::int32_t g = 0; g < Groups; ++g) {
-        const GroupLengths<Lanes> lengths =
-            PutVectorGroup<Lanes, Reversed>(s, words + g * Width, columns[g], at);
-        if (at > limit) [[unlikely]] {
-          at = f.Commit(at);
-          if (IoResult != 0) return FailedInGroup(f, lengths, position + g * Width);
-        }
-      }
-    }
+    const BlockRun failed = PutBlock<Lanes, Reversed>(f, s, words, columns, at, limit, position);
+    if (failed.failed != FailedStatement::None) [[unlikely]]
+      return failed;
     position += Block;
   }
   f.Commit(at);

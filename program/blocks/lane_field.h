@@ -35,10 +35,10 @@ struct TableFieldText {
 // them: the number table's blocks read theirs from the same table. The multipliers of 16-bit
 // halves stand in both halves.
 inline constexpr std::uint32_t TableFieldConstants[] = {
-    0x000000FFU, 0x0000FF00U, 0x000F000FU, 0x00FF0000U, 0x0D0D0D0DU, 0x10101010U,
-    0x2DU,       0x30303030U, 0x30U,       0x8000U,     0xFFFFU,     10000U,
-    9999U,       999U,        100U,        99U,         0x00670067U, 0x000A000AU,
-    9U,          31U,         4U,          5243U,       53688U,      8U};
+    0x000000FFU, 0x0000FF00U, 0x00FFFFFFU, 0x00FF0000U, 0x0D0D0D0DU, 0x10101010U,
+    0x2DU,       0x30303030U, 0x30U,       10000U,      9999U,       999U,
+    100U,        99U,         0x00670067U, 0x000A000AU, 9U,          31U,
+    4U,          5243U,       53688U,      8U};
 
 // True when the list starts with the field's constants, in their order.
 template <const auto& Constants>
@@ -59,7 +59,7 @@ template <const auto& Constants, class Lanes>
                                                                  const Lanes& trailerLength) {
   static_assert(StartsWithFieldConstants<Constants>(), "the field's constants first");
   using C = std::uint32_t;
-  const Lanes sign = BitsAs<Lanes>(BitsAs<typename LaneViews<Lanes>::Signed>(value) >> 31);
+  const auto sign = BitsAs<Lanes>(BitsAs<typename LaneViews<Lanes>::Signed>(value) >> 31);
   const Lanes magnitude = (value ^ sign) - sign;  // 0 to 32768
   // The five digits by multiplications of 16-bit values (exact up to 32768): the top one, then the
   // other four as two pairs in the two 16-bit halves, then each pair's tens and ones, giving the
@@ -69,18 +69,25 @@ template <const auto& Constants, class Lanes>
   const Lanes hundreds = MulHigh16(lowFour, Splat<Lanes, Constants, C{5243}>()) >> 3U;
   const Lanes pairs =
       hundreds | ((lowFour - Mul16(hundreds, Splat<Lanes, Constants, C{100}>())) << 16U);
-  const Lanes tens = (Mul16(pairs, Splat<Lanes, Constants, C{0x00670067}>()) >> 10U) &
-                     Splat<Lanes, Constants, C{0x000F000F}>();
+  const Lanes tens =
+      HalvesShiftedRight(Mul16(pairs, Splat<Lanes, Constants, C{0x00670067}>()), 10U);
   const Lanes digits =
       tens | ((pairs - Mul16(tens, Splat<Lanes, Constants, C{0x000A000A}>())) << 8U);
   // Below 1000 the four low bytes are the whole field: the leading zeros become blanks, the
   // last blank the sign of a negative value.
   const Lanes above999 = Above(magnitude, Splat<Lanes, Constants, C{999}>());
-  const Lanes blanks = (~above999 & Splat<Lanes, Constants, C{0x000000FF}>()) |
-                       (~Above(magnitude, Splat<Lanes, Constants, C{99}>()) &
-                        Splat<Lanes, Constants, C{0x0000FF00}>()) |
-                       (~Above(magnitude, Splat<Lanes, Constants, C{9}>()) &
-                        Splat<Lanes, Constants, C{0x00FF0000}>());
+  const Lanes above99 = Above(magnitude, Splat<Lanes, Constants, C{99}>());
+  const Lanes above9 = Above(magnitude, Splat<Lanes, Constants, C{9}>());
+  Lanes blanks;
+  if constexpr (ShiftsEachLane<Lanes>) {
+    // Three blanks, one fewer for each digit past the first: a shift by 8 bits each.
+    const Lanes digitsPastFirst = Lanes{} - (above999 + above99 + above9);
+    blanks = Splat<Lanes, Constants, C{0x00FFFFFF}>() >> (digitsPastFirst << 3U);
+  } else {
+    blanks = (~above999 & Splat<Lanes, Constants, C{0x000000FF}>()) |
+             (~above99 & Splat<Lanes, Constants, C{0x0000FF00}>()) |
+             (~above9 & Splat<Lanes, Constants, C{0x00FF0000}>());
+  }
   const Lanes lastBlank = blanks & ~(blanks >> 8U);
   const Lanes lowText = digits + Splat<Lanes, Constants, C{0x30303030}>() -
                         (blanks & Splat<Lanes, Constants, C{0x10101010}>()) +
@@ -102,8 +109,7 @@ template <const auto& Constants, class Lanes>
     // borrows: the exclusive or takes its constant from memory, the subtraction from a register.
     field.high =
         ((lowText >> 1U) >> (headBits ^ Splat<Lanes, Constants, C{31}>())) | (trailer << headBits);
-    field.length =
-        Splat<Lanes, Constants, C{TableFieldWidth}>() + (headBits >> 3U) + trailerLength;
+    field.length = Splat<Lanes, Constants, C{TableFieldWidth}>() + (headBits >> 3U) + trailerLength;
   } else {
     // A unit without shifts by each lane's count puts each byte of the head in front in a step of
     // its own, where that lane has it: the top digit, then the sign.

@@ -94,7 +94,14 @@ inline constexpr bool BaselineHasSse2 = false;
 #endif
 
 template <class Lanes>
-inline constexpr bool HasOwnMultiplications = IsX86 && BaselineHasSse2 && sizeof(Lanes) == 16;
+inline constexpr bool HasOwnMultiplications = IsX86&& BaselineHasSse2 && sizeof(Lanes) == 16;
+
+// Each 16-bit half shifted right on its own.
+template <class Lanes>
+[[gnu::always_inline]] inline Lanes HalvesShiftedRight(const Lanes& a, std::uint32_t bits) {
+  using Halves = typename LaneViews<Lanes>::Halves;
+  return BitsAs<Lanes>(BitsAs<Halves>(a) >> bits);
+}
 
 // (a * b) >> 16 for a and b below 2^16.
 template <class Lanes>
@@ -117,15 +124,14 @@ struct LaneProducts {
 };
 
 template <class Lanes>
-[[gnu::always_inline]] inline LaneProducts<Lanes> Products(const Lanes& word,
-                                                           const Lanes& factor) {
+[[gnu::always_inline]] inline LaneProducts<Lanes> Products(const Lanes& word, const Lanes& factor) {
 #if defined(__SSE2__)
   if constexpr (HasOwnMultiplications<Lanes>) {
     // The even lanes' 64-bit products, then the odd lanes' in a second turn.
     using Signed = typename LaneViews<Lanes>::Signed;
     using Pairs = typename LaneViews<Lanes>::Pairs;
-    const auto even = BitsAs<Pairs>(
-        __builtin_ia32_pmuludq128(BitsAs<Signed>(word), BitsAs<Signed>(factor)));
+    const auto even =
+        BitsAs<Pairs>(__builtin_ia32_pmuludq128(BitsAs<Signed>(word), BitsAs<Signed>(factor)));
     const auto odd = BitsAs<Pairs>(__builtin_ia32_pmuludq128(
         BitsAs<Signed>(BitsAs<Pairs>(word) >> 32U), BitsAs<Signed>(factor)));
     const Pairs lowHalf = Pairs{} + 0xFFFFFFFFU;

@@ -48,6 +48,22 @@ namespace {
 
 using blocks::RunBlocks;
 
+#if defined(RANDTABLE_HAS_SCALAR)
+constexpr bool HasScalar = true;
+#else
+constexpr bool HasScalar = false;
+#endif
+#if defined(RANDTABLE_HAS_VECTOR16)
+constexpr bool HasVector16 = true;
+#else
+constexpr bool HasVector16 = false;
+#endif
+#if defined(RANDTABLE_HAS_VECTOR32)
+constexpr bool HasVector32 = true;
+#else
+constexpr bool HasVector32 = false;
+#endif
+
 // Each path's entry: a function of its own, never inlined, whose name names the path, so that a
 // profile shows each path's cost apart. A vector path also builds the generator's twist for its
 // unit.
@@ -63,10 +79,9 @@ using blocks::RunBlocks;
 }
 
 [[RANDTABLE_VECTOR16_TARGET gnu::noinline]] BlockRun RunVector16Blocks(TextChannel& f,
-                                                                      const Answers& answers) {
-  return RangeSize(answers) < 0
-             ? RunBlocks<blocks::Lanes16, true>(f, answers, TwistVector16)
-             : RunBlocks<blocks::Lanes16, false>(f, answers, TwistVector16);
+                                                                       const Answers& answers) {
+  return RangeSize(answers) < 0 ? RunBlocks<blocks::Lanes16, true>(f, answers, TwistVector16)
+                                : RunBlocks<blocks::Lanes16, false>(f, answers, TwistVector16);
 }
 #endif
 
@@ -76,10 +91,9 @@ using blocks::RunBlocks;
 }
 
 [[RANDTABLE_VECTOR32_TARGET gnu::noinline]] BlockRun RunVector32Blocks(TextChannel& f,
-                                                                      const Answers& answers) {
-  return RangeSize(answers) < 0
-             ? RunBlocks<blocks::Lanes32, true>(f, answers, TwistVector32)
-             : RunBlocks<blocks::Lanes32, false>(f, answers, TwistVector32);
+                                                                       const Answers& answers) {
+  return RangeSize(answers) < 0 ? RunBlocks<blocks::Lanes32, true>(f, answers, TwistVector32)
+                                : RunBlocks<blocks::Lanes32, false>(f, answers, TwistVector32);
 }
 #endif
 
@@ -118,23 +132,11 @@ bool TablePathBuilt(TablePath path) {
     case TablePath::Statements:
       return true;
     case TablePath::Scalar:
-#if defined(RANDTABLE_HAS_SCALAR)
-      return true;
-#else
-      return false;
-#endif
+      return HasScalar;
     case TablePath::Vector16:
-#if defined(RANDTABLE_HAS_VECTOR16)
-      return true;
-#else
-      return false;
-#endif
+      return HasVector16;
     case TablePath::Vector32:
-#if defined(RANDTABLE_HAS_VECTOR32)
-      return true;
-#else
-      return false;
-#endif
+      return HasVector32;
   }
   return false;
 }

@@ -21,7 +21,8 @@ static_assert(TableFieldWidth == 4, "the field's length below is that of four co
   // or more.
   const std::int32_t length = TableFieldWidth + static_cast<std::int32_t>(magnitude > 9999U) +
                               static_cast<std::int32_t>(negative && magnitude > 999U);
-  std::memcpy(at, "    ", 4);
+  constexpr std::uint8_t Blanks[TableFieldWidth] = {' ', ' ', ' ', ' '};
+  std::memcpy(at, Blanks, sizeof Blanks);
   std::uint8_t* const end = at + length;
   DecimalText(magnitude, negative, reinterpret_cast<char*>(end));
   return end;

@@ -12,8 +12,8 @@
 
 #include "console/io_result.h"
 #include "console/text_channel.h"
-#include "program/exit_sequence.h"
 #include "program/blocks/number_blocks.h"
+#include "program/exit_sequence.h"
 #include "program/number_table.h"
 #include "program/program_run.h"
 #include "program/program_state.h"
@@ -105,11 +105,11 @@ void ExpectSameRun(const Setting& setting) {
   for (const TablePath path : BlockPaths()) {
     const Outcome blocks = RunTable(setting, path);
     const Layout& l = setting.layout;
-    const std::string where = std::string(TablePathName(path)) + ", count " + std::to_string(l.count) +
-                              ", per line " + std::to_string(l.perLine) + ", limits " +
-                              std::to_string(l.lower) + " " + std::to_string(l.upper) +
-                              (setting.device ? ", device" : "") + ", failing write " +
-                              std::to_string(setting.failingWrite);
+    const std::string where = std::string(TablePathName(path)) + ", count " +
+                              std::to_string(l.count) + ", per line " + std::to_string(l.perLine) +
+                              ", limits " + std::to_string(l.lower) + " " +
+                              std::to_string(l.upper) + (setting.device ? ", device" : "") +
+                              ", failing write " + std::to_string(setting.failingWrite);
     std::string difference = e2e::FirstDifferentWrite(statements.writes, blocks.writes);
     if (blocks.exitCode != statements.exitCode) {
       difference += std::string(difference.empty() ? "" : "\n") + "exit code " +
@@ -163,8 +163,15 @@ TEST_F(TablePathsTest, EveryBlockPathWritesTheFieldOfEverySixteenBitValue) {
     for (std::int32_t value = -32768; value <= 32767; ++value) {
       char field[8];
       std::snprintf(field, sizeof field, "%4d", static_cast<int>(value));
-      const std::string line = std::string(field) + field + field;
-      const std::string expected = line + "\r\n" + line + "\r\n" + field + field;
+      std::string line = field;
+      line += field;
+      line += field;
+      std::string expected = line;
+      expected += "\r\n";
+      expected += line;
+      expected += "\r\n";
+      expected += field;
+      expected += field;
       const Outcome run = RunTable({AnswersOf(8, 3, value, value)}, path);
       std::string written;
       for (const std::string& write : run.writes) written += write;
