@@ -148,13 +148,10 @@ template <class Lanes, bool Reversed>
   std::uint8_t* const end = PutScalarField(at, value);
   const bool lineEnd = column == s.perLine;
   column = lineEnd ? 1U : column + 1U;
-  // The line end's bytes in the order of the text, whatever the processor's byte order; they
-  // count only where the line ends.
-  const auto lineEndBytes = static_cast<std::uint16_t>(s.lineEnd);
-  const auto stored = std::endian::native == std::endian::little
-                          ? lineEndBytes
-                          : static_cast<std::uint16_t>(__builtin_bswap16(lineEndBytes));
-  std::memcpy(end, &stored, sizeof stored);
+  // The line end's two bytes (the second 0 for a line end of one), stored byte by byte as the
+  // field's are; they count only where the line ends.
+  end[0] = static_cast<std::uint8_t>(s.lineEnd);
+  end[1] = static_cast<std::uint8_t>(s.lineEnd >> 8U);
   const std::uint32_t lineEndLength = lineEnd ? s.lineLength : 0U;
   const auto fieldLength = static_cast<std::uint32_t>(end - at) + lineEndLength;
   at = end + lineEndLength;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "console/decimal_text.h"
 #include "program/blocks/number_blocks.h"
@@ -21,8 +20,9 @@ static_assert(TableFieldWidth == 4, "the field's length below is that of four co
   // or more.
   const std::int32_t length = TableFieldWidth + static_cast<std::int32_t>(magnitude > 9999U) +
                               static_cast<std::int32_t>(negative && magnitude > 999U);
-  constexpr std::uint8_t Blanks[TableFieldWidth] = {' ', ' ', ' ', ' '};
-  std::memcpy(at, Blanks, sizeof Blanks);
+  // Byte by byte: a compiler merges the stores into one where the processor takes a word at any
+  // address, and where it does not (32-bit ARM before ARMv6) a copy would be a call.
+  for (std::int32_t k = 0; k < TableFieldWidth; ++k) at[k] = ' ';
   std::uint8_t* const end = at + length;
   DecimalText(magnitude, negative, reinterpret_cast<char*>(end));
   return end;
