@@ -1,4 +1,7 @@
-// Decimal texts of integers, two digits at a time from a table of the hundred pairs "00" to "99".
+// Decimal texts of integers, two digits at a time from a table of the hundred pairs "00" to "99":
+// the statement path's and the number table's scalar block path. The vector block paths make the
+// table's fields with a formula of multiplications in vector lanes instead
+// (program/blocks/lane_field.h): a vector unit has no lookup in a table for each of its lanes.
 #pragma once
 
 #include <cstdint>
