@@ -20,9 +20,12 @@ static_assert(TableFieldWidth == 4, "the field's length below is that of four co
   // or more.
   const std::int32_t length = TableFieldWidth + static_cast<std::int32_t>(magnitude > 9999U) +
                               static_cast<std::int32_t>(negative && magnitude > 999U);
-  // Byte by byte: a compiler merges the stores into one where the processor takes a word at any
-  // address, and where it does not (32-bit ARM before ARMv6) a copy would be a call.
-  for (std::int32_t k = 0; k < TableFieldWidth; ++k) at[k] = ' ';
+  // Below 1000 the text is shorter than the field: blanks before it. Byte by byte: a compiler
+  // merges the stores into one where the processor takes a word at any address, and where it
+  // does not (32-bit ARM before ARMv6) a copy would be a call.
+  if (magnitude < 1000U) {
+    for (std::int32_t k = 0; k < TableFieldWidth; ++k) at[k] = ' ';
+  }
   std::uint8_t* const end = at + length;
   DecimalText(magnitude, negative, reinterpret_cast<char*>(end));
   return end;
