@@ -9,7 +9,7 @@
 #include "console/io_result.h"
 #include "console/text_channel.h"
 #include "console/text_output.h"
-#include "platform/platform.h"
+#include "program/blocks/number_blocks.h"
 #include "program/number_table.h"
 #include "program/program_run.h"
 
@@ -18,15 +18,17 @@ namespace {
 
 constexpr std::int16_t TableSize = 32767;
 
-// The table through each path. range(0): the path (0 statements, 1 blocks, 2 blocks in the
-// build for wide vectors, where the processor has them); range(1): 0 when Output is a file
-// (256-byte write-outs), 1 when it is a character device (a write-out at the end of every
-// statement, where every path takes the statements).
+// The table through each path. range(0): the path (TablePath: 0 statements, 1 scalar, 2 vector16,
+// 3 vector32; a block path skipped where this build lacks it or the processor its unit); range(1):
+// 0 when Output is a file (256-byte write-outs), 1 when it is a character device (a write-out at
+// the end of every statement, where every path takes the statements).
 void WholeTable(benchmark::State& state) {
   const auto path = static_cast<TablePath>(state.range(0));
   const bool device = state.range(1) != 0;
-  if (path == TablePath::WideBlocks && !platform::HasWideVectors()) {
-    state.SkipWithError("the processor has no wide vectors");
+  state.SetLabel(TablePathName(path));
+  if (path != TablePath::Statements && !ProcessorRuns(path)) {
+    state.SkipWithError(TablePathBuilt(path) ? "the processor lacks the path's vector unit"
+                                             : "the path is not built for this processor");
     return;
   }
   bench::ResetSink(device);
@@ -56,6 +58,7 @@ BENCHMARK(WholeTable)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({2, 0})
+    ->Args({3, 0})
     ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond);
 

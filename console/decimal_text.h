@@ -1,4 +1,7 @@
-// Decimal texts of integers, two digits at a time from a table of the hundred pairs "00" to "99".
+// Decimal texts of integers, two digits at a time from a table of the hundred pairs "00" to "99":
+// the statement path's and the number table's scalar block path. The vector block paths make the
+// table's fields with a formula of multiplications in vector lanes instead
+// (program/blocks/lane_field.h): a vector unit has no lookup in a table for each of its lanes.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +35,18 @@ constexpr char* DecimalText(std::uint32_t magnitude, bool negative, char* end) {
     end[0] = decimal_text_detail::DigitPairs.pairs[pair][0];
     end[1] = decimal_text_detail::DigitPairs.pairs[pair][1];
   };
+  if (magnitude - 1000U < 43699U - 1000U) {
+    // Four or five digits (the number table's, mostly) in a straight line: below 43699,
+    // magnitude / 100 is (magnitude * 5243) >> 19 exactly, a multiplication where a division
+    // takes the processor's divide or a multiplication of 64 bits.
+    const std::uint32_t hundreds = (magnitude * 5243U) >> 19U;
+    const std::uint32_t tenThousands = (hundreds * 5243U) >> 19U;
+    putPair(magnitude - hundreds * 100U);
+    putPair(hundreds - tenThousands * 100U);
+    if (tenThousands != 0) *--end = static_cast<char>('0' + tenThousands);
+    if (negative) *--end = '-';
+    return end;
+  }
   while (magnitude >= 100) {
     putPair(magnitude % 100);
     magnitude /= 100;

@@ -20,10 +20,10 @@ void TextChannel::Open(std::int32_t mode, Handle handle, bool device) {
   handle_ = handle;
   mode_ = mode;
   if (mode == ModeInput) {
-    transfer_ = RefillChannel;
+    transfer_ = Refill;
   } else if (mode == ModeOutput) {
-    transfer_ = WriteOutChannel;
-    if (device) statementFlush_ = WriteOutChannel;
+    transfer_ = WriteOut;
+    if (device) statementFlush_ = WriteOut;
   }
 }
 
@@ -43,27 +43,30 @@ void ResetStdChannels() {
   StdOut = TextChannel{};
 }
 
-void WriteOutChannel(TextChannel& f) {
+void TextChannel::WriteOut(TextChannel& f) {
   if (f.position_ == 0) return;
   WriteHandle(f.handle_, f.buffer_, f.position_);
   // Bytes that did not reach the handle are dropped: the channel stays usable.
   f.position_ = 0;
 }
 
-void RefillChannel(TextChannel& f) {
+void TextChannel::Refill(TextChannel& f) {
   f.filled_ = ReadHandle(f.handle_, f.buffer_, TextBufferSize);
   f.position_ = 0;
 }
 
-bool HandleIsDevice(const TextChannel& f) { return IsDevice(f.handle_); }
+bool TextChannel::HandleIsDevice() const { return IsDevice(handle_); }
 
 void TextChannel::WriteOutFullBuffer() {
   const std::int32_t overflow = position_ - TextBufferSize;
   position_ = TextBufferSize;
   Transfer();
-  // The bytes past the end wait in the spare bytes; they go on in the emptied buffer.
-  std::memmove(buffer_ + position_, buffer_ + TextBufferSize, static_cast<std::size_t>(overflow));
-  position_ += overflow;
+  // The bytes past the end wait in the spare bytes; they go on in the emptied buffer (at its
+  // front: the write-out empties it, whether it succeeded or not). The spare bytes are copied
+  // whole, in a copy of fixed size that needs no call.
+  static_assert(SpareBufferBytes <= TextBufferSize, "the spare bytes fit the emptied buffer");
+  std::memcpy(buffer_, buffer_ + TextBufferSize, SpareBufferBytes);
+  position_ = overflow;
 }
 
 }  // namespace randtable

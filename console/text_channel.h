@@ -1,7 +1,6 @@
 // Buffered text channels on the standard handles.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,54 +20,23 @@ inline constexpr std::int32_t ModeOutput = 0xD7B2;
 
 inline constexpr std::int32_t TextBufferSize = 256;
 
-// A text of at most 8 bytes held in a 64-bit word, byte k of the text in bits 8k to 8k+7, whatever
-// the processor's byte order (StoredFieldWord gives the word to store). Bytes past the text are 0.
-using FieldWord = std::uint64_t;
-
-inline constexpr std::int32_t FieldWordSize = sizeof(FieldWord);
-
-static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
-              "a field word is stored in one of the two byte orders");
-
-// The field word in the byte order of a store: byte k of the text at the k-th address. A
-// little-endian store lays the word out so already; a big-endian one gets it byte-swapped.
-constexpr FieldWord StoredFieldWord(FieldWord word) {
-  if constexpr (std::endian::native == std::endian::big) {
-    return __builtin_bswap64(word);
-  } else {
-    return word;
-  }
-}
-
-constexpr FieldWord FieldWordOf(const char* text, std::int32_t length) {
-  FieldWord word = 0;
-  for (std::int32_t k = length - 1; k >= 0; --k)
-    word = (word << 8) | static_cast<std::uint8_t>(text[k]);
-  return word;
-}
-
-// The longest run of field words that a BufferRun puts in between two tests for a full buffer.
-inline constexpr std::int32_t BufferRunWords = 8;
-// The spare bytes past the 256 of an output buffer. A run starts at a position up to 256 and each
-// of its words advances by at most a word, so its last store ends at most this far past the 256
-// bytes; a chunk that PutChunk puts in ends there too.
-inline constexpr std::int32_t BufferRunRoom = BufferRunWords * FieldWordSize;
+// The spare bytes past the 256 of an output buffer, which are never written out: a writer may
+// store up to this many bytes from a position of at most 256 before it commits them (PutChunk's
+// chunks, and the runs of a writer that stores straight into the buffer through Reserve and
+// Commit).
+inline constexpr std::int32_t SpareBufferBytes = 64;
 
 class TextChannel;
 
 // Moves a channel's buffer to or from its handle; reports failure only through IoResult.
 using ChannelTransfer = void (*)(TextChannel&);
 
-// Writes out an output channel's waiting bytes; bytes that do not reach the handle are dropped.
-void WriteOutChannel(TextChannel& f);
-// Refills an input channel's buffer with what one system read delivers.
-void RefillChannel(TextChannel& f);
-
-// One buffered text channel on a system handle. Only its members and friends change it, and they
-// keep its rules: the buffer holds TextBufferSize bytes in use and BufferRunRoom spare bytes past
-// them, which are never written out; an output position is at most TextBufferSize between two
-// puts, and a put that passes it writes the full buffer out at once; an input position never
-// passes the bytes that the last refill delivered, at most TextBufferSize.
+// One buffered text channel on a system handle. Only its members change it (and the tests'
+// access type), and they keep its rules: the buffer holds TextBufferSize bytes in use and
+// SpareBufferBytes spare bytes past them, which are never written out; an output position is at
+// most TextBufferSize between two puts, and a put that passes it writes the full buffer out at
+// once; an input position never passes the bytes that the last refill delivered, at most
+// TextBufferSize.
 class TextChannel {
  public:
   // Not open, every byte 0, as a process starts: the global channels need no start-up code.
@@ -84,7 +52,7 @@ class TextChannel {
   // True when nothing is written out at the end of a statement.
   [[nodiscard]] bool WaitsForFullBuffer() const { return statementFlush_ == nullptr; }
 
-  // Moves the buffer to or from the handle: WriteOutChannel for output, RefillChannel for input.
+  // Moves the buffer to or from the handle: WriteOut for output, Refill for input.
   void Transfer() { transfer_(*this); }
 
   // The end of a statement: of a write statement, or of a read that found the end of the input.
@@ -94,21 +62,52 @@ class TextChannel {
     if (statementFlush_ != nullptr) statementFlush_(*this);
   }
 
-  // The one way a statement puts bytes into an output buffer (the block path's BufferRun is the
-  // other: it holds the position in a register across a run of words and tests for a full buffer
-  // once a run). `Size` bytes are copied from `chunk` to position, which is at most 256, the spare
-  // bytes taking what lies past it, and position advances by `length`, at most `Size`. When that
-  // passes the end of the buffer, the full buffer is written out and the overflow moves to the
-  // front of the emptied buffer.
+  // The way a statement puts bytes into an output buffer. `Size` bytes are copied from `chunk`
+  // to position, which is at most 256, the spare bytes taking what lies past it, and position
+  // advances by `length`, at most `Size`. When that passes the end of the buffer, the full buffer
+  // is written out and the overflow moves to the front of the emptied buffer.
   template <std::int32_t Size>
   void PutChunk(const void* chunk, std::int32_t length) {
-    static_assert(Size <= BufferRunRoom, "a chunk may run at most into the spare bytes");
+    static_assert(Size <= SpareBufferBytes, "a chunk may run at most into the spare bytes");
     const std::int32_t next = position_ + length;
     std::memcpy(buffer_ + position_, chunk, Size);
     position_ = next;
     if (next > TextBufferSize) [[unlikely]]
       WriteOutFullBuffer();
   }
+
+  // Room for a writer that stores straight into an output buffer and keeps its own position
+  // while it does (the number table's blocks): the next free byte. From a position of at most
+  // Limit() the writer may store up to SpareBufferBytes bytes; once its position has passed
+  // Limit(), it commits before it stores again.
+  [[nodiscard]] std::uint8_t* Reserve() { return buffer_ + position_; }
+  // The end of the buffer's TextBufferSize bytes.
+  [[nodiscard]] const std::uint8_t* Limit() const { return buffer_ + TextBufferSize; }
+  // Takes the bytes stored up to `end` (a pointer that Reserve gave, advanced): when they pass
+  // the end of the buffer, the full buffer is written out and the overflow moves to the front.
+  // Returns the next free byte.
+  std::uint8_t* Commit(const std::uint8_t* end) {
+    position_ = static_cast<std::int32_t>(end - buffer_);
+    if (position_ > TextBufferSize) WriteOutFullBuffer();
+    return buffer_ + position_;
+  }
+  // The bytes waiting in an output buffer.
+  [[nodiscard]] std::int32_t Waiting() const { return position_; }
+  // Keeps the first `length` (at most Waiting()) of the waiting bytes and drops the rest.
+  void KeepWaiting(std::int32_t length) { position_ = length; }
+
+  // The channel's line end.
+  [[nodiscard]] const ShortString<3>& LineEnd() const { return lineEnd_; }
+
+  // Asks the system again whether the channel's handle is a character device: the report's walk
+  // keeps to a few lines there, whatever the channel decided when it was opened.
+  [[nodiscard]] bool HandleIsDevice() const;
+
+  // The channel functions: write out an output channel's waiting bytes (bytes that do not reach
+  // the handle are dropped), and refill an input channel's buffer with what one system read
+  // delivers.
+  static void WriteOut(TextChannel& f);
+  static void Refill(TextChannel& f);
 
   // Input: the buffer is used up when the read position has reached the bytes delivered.
   [[nodiscard]] bool UsedUp() const { return position_ >= filled_; }
@@ -118,12 +117,7 @@ class TextChannel {
   void Advance() { ++position_; }
 
  private:
-  friend class BufferRun;
   friend class TextChannelTestAccess;
-  friend void WriteOutChannel(TextChannel& f);
-  friend void RefillChannel(TextChannel& f);
-  friend const ShortString<3>& LineEndOf(const TextChannel& f);
-  friend bool HandleIsDevice(const TextChannel& f);
 
   // Writes out the full buffer of a channel whose position has passed its end: the first 256
   // bytes go, and the overflow moves to the front of the emptied buffer.
@@ -133,9 +127,9 @@ class TextChannel {
   std::int32_t mode_ = 0;
   std::int32_t position_ = 0;  // output: bytes waiting; input: next byte to hand out
   std::int32_t filled_ = 0;    // input: bytes the last refill delivered
-  std::uint8_t buffer_[TextBufferSize + BufferRunRoom] = {};
-  ChannelTransfer transfer_ = nullptr;        // WriteOutChannel for output, RefillChannel for input
-  ChannelTransfer statementFlush_ = nullptr;  // WriteOutChannel on a character device, else none
+  std::uint8_t buffer_[TextBufferSize + SpareBufferBytes] = {};
+  ChannelTransfer transfer_ = nullptr;        // WriteOut for output, Refill for input
+  ChannelTransfer statementFlush_ = nullptr;  // WriteOut on a character device, else none
   ShortString<3> lineEnd_ = {};
 };
 
@@ -170,56 +164,6 @@ inline bool TakesBufferRuns(const TextChannel& f) {
 }
 
 // The channel's line end.
-inline const ShortString<3>& LineEndOf(const TextChannel& f) { return f.lineEnd_; }
-
-// Asks the system again whether the channel's handle is a character device: the report's walk
-// keeps to a few lines there, whatever the channel decided when it was opened.
-bool HandleIsDevice(const TextChannel& f);
-
-// Field words put into an output buffer in runs of up to BufferRunWords, for a writer that tests
-// for a full buffer once a run (the number table's blocks) and so holds the position in a
-// register, not in the channel. A run may end past the 256 bytes, in the spare bytes; the writer
-// then writes the full buffer out, which moves the overflow to the front, as a statement that
-// filled the buffer would have. The position goes back into the channel when the run object ends.
-class BufferRun {
- public:
-  explicit BufferRun(TextChannel& f) : f_(f), at_(f.position_) {}
-  BufferRun(const BufferRun&) = delete;
-  BufferRun& operator=(const BufferRun&) = delete;
-  ~BufferRun() { f_.position_ = static_cast<std::int32_t>(at_); }
-
-  // Puts a run of `Words` field words: word k is `wordAt(k)`, of whose 8 bytes `lengthAt(k)` (at
-  // most 8) count. True when the run has passed the end of the buffer: the writer writes it out
-  // before the next run.
-  template <std::int32_t Words, typename WordAt, typename LengthAt>
-  [[nodiscard, gnu::always_inline]] bool PutRun(WordAt wordAt, LengthAt lengthAt) {
-    static_assert(Words <= BufferRunWords, "a run ends at most in the spare bytes");
-#pragma GCC unroll 8
-    for (std::int32_t k = 0; k < Words; ++k) {
-      const FieldWord stored = StoredFieldWord(wordAt(k));
-      std::memcpy(f_.buffer_ + at_, &stored, sizeof stored);
-      at_ += lengthAt(k);
-    }
-    return at_ > TextBufferSize;
-  }
-
-  // Writes out the full buffer. False when the write-out failed (IoResult).
-  bool WriteOut() {
-    f_.position_ = static_cast<std::int32_t>(at_);
-    f_.WriteOutFullBuffer();
-    at_ = f_.position_;
-    return IoResult == 0;
-  }
-
-  // The bytes waiting in the buffer: after a write-out, the overflow moved to the front.
-  [[nodiscard]] std::ptrdiff_t Waiting() const { return at_; }
-
-  // Keeps the first `length` (at most Waiting()) of the waiting bytes and drops the rest.
-  void KeepWaiting(std::ptrdiff_t length) { at_ = length; }
-
- private:
-  TextChannel& f_;
-  std::ptrdiff_t at_;
-};
+inline const ShortString<3>& LineEndOf(const TextChannel& f) { return f.LineEnd(); }
 
 }  // namespace randtable

@@ -104,11 +104,16 @@ bool RunGuarded(void (*body)(void*), void* context);
 // Ends the innermost RunGuarded at once, which then returns false.
 [[noreturn]] void LeaveGuarded();
 
-// True when the processor has the wide vector instructions that the generator and the number
-// table are also built for (AVX2 on x86-64), as the C library recorded them when the process
-// started: no instruction of the program asks the processor itself. False on every other system
-// and processor, which run the portable build.
-bool HasWideVectors();
+// The vector units that the number table's block path is built for: 16 bytes wide (SSE2 on x86,
+// NEON on ARM, VSX on POWER) and 32 bytes (AVX2 on x86).
+enum class VectorUnit : std::uint8_t { None, Bytes16, Bytes32 };
+
+// The widest of them that this processor has and the system saves the registers of. Where the
+// processor's baseline guarantees the unit, the answer needs no question; elsewhere it comes from
+// what the system already knows (on Linux the C library's record of the processor, or the
+// auxiliary vector's hardware capabilities; on Windows the system's own answer): no instruction
+// of the program asks the processor itself unless the system cannot tell.
+VectorUnit WidestVectorUnit();
 
 // The load address of the program image: code addresses are reported as offsets from it.
 CodeAddress ImageBase();

@@ -19,7 +19,7 @@ void WalkFrames(void* context) {
   const FrameRecord* frame = walk.frame;
   auto previous = reinterpret_cast<std::uintptr_t>(frame) - 1;
   std::int32_t count = 0;
-  const bool device = HandleIsDevice(f);
+  const bool device = f.HandleIsDevice();
   // Records lie at rising addresses: a caller's record above its callee's.
   while (reinterpret_cast<std::uintptr_t>(frame) > previous) {
     const CodeAddress address = CallerAddress(frame);

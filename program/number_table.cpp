@@ -3,18 +3,13 @@
 #include <cstdint>
 
 #include "console/text_output.h"
-#include "platform/platform.h"
-#include "program/number_blocks.h"
+#include "program/blocks/number_blocks.h"
 #include "program/run_time_error.h"
-#include "program/table_field.h"
 #include "random/mt19937.h"
 
 namespace randtable {
 
-void NumberTable(const Answers& answers) {
-  NumberTableThrough(platform::HasWideVectors() ? TablePath::WideBlocks : TablePath::Blocks,
-                     answers);
-}
+void NumberTable(const Answers& answers) { NumberTableThrough(FastestTablePath(), answers); }
 
 void NumberTableThrough(TablePath path, const Answers& answers) {
   Randomize();
@@ -31,7 +26,7 @@ void NumberTableThrough(TablePath path, const Answers& answers) {
   FailedStatement resumed = FailedStatement::None;
   if (path != TablePath::Statements && count >= NumberBlockSize &&
       BlocksMayWrite(Output, perLine)) {
-    const BlockRun run = WriteNumberBlocks(Output, answers, path == TablePath::WideBlocks);
+    const BlockRun run = WriteNumberBlocks(path, Output, answers);
     position = run.position;
     resumed = run.failed;
     // The numbers short of a whole block go the statement path.

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace randtable {
+#include "random/mt19937_twist.h"
 
-inline constexpr std::int32_t MTStateSize = 624;
+namespace randtable {
 
 // The tempering's two masks.
 inline constexpr std::uint32_t TemperMaskB = 0x9D2C5680U;
@@ -31,11 +31,8 @@ constexpr std::uint32_t TemperMT19937(std::uint32_t y) {
   return y;
 }
 
-template <std::int32_t Count>
-class MT19937Run;
-
-// The program's one generator, whose state is its own: only its members and its run of words
-// (MT19937Run) read or write it. The state is static, one for the program, and constant-
+// The program's one generator, whose state is its own: only its members (its run of state words,
+// StateRun, among them) read or write it. The state is static, one for the program, and constant-
 // initialised: there is no instance to make, and start-up does no work for it. The draw is
 // inline; seeding and the twist are in mt19937.cpp.
 class MT19937 {
@@ -48,20 +45,66 @@ class MT19937 {
   // The public seed word: after each seeding it holds the complement of the seed used.
   [[nodiscard]] static std::uint32_t CurrentSeedWord() { return SeedWord; }
 
+  // A block's twist: the generator's own (Twist), or a build of the same for a wider vector unit
+  // that the number table's block path brings along with its run of state words.
+  using Twister = void (*)(MTStateBlock& words);
+
+  // The generator's own twist, built for the baseline processor.
+  static void Twist(MTStateBlock& words);
+
   // The next state word, the output word before its tempering, seeding first when the seed word
-  // has changed or nothing was seeded.
-  static std::uint32_t NextStateWord() {
+  // has changed or nothing was seeded, and twisting with `twist` where a block starts.
+  static std::uint32_t NextStateWord(Twister twist = Twist) {
     if (SeedWord != SeededWord || OutputIndex >= MTStateSize) [[unlikely]]
-      StartBlock();
+      StartBlock(twist);
     return StateWords[OutputIndex++];
   }
 
   // The next 32-bit output word.
   static std::uint32_t NextWord() { return TemperMT19937(NextStateWord()); }
 
- private:
+  // The state words taken Count at a time, for a caller that makes no other draw while it holds
+  // the run (the number table's blocks) and tempers the words itself, all at once: the index of
+  // the next word stays in the run, a local of the caller, not in the generator, which every store
+  // through a byte pointer would make the compiler read again. Tempered, the words are those that
+  // Count draws of NextWord would give; the index goes back to the generator when the run ends.
   template <std::int32_t Count>
-  friend class MT19937Run;
+  class StateRun {
+   public:
+    // A changed seed (or none yet) sends the first words through the draw, which seeds. Where a
+    // block ends, the run twists with `twist`.
+    explicit StateRun(Twister twist)
+        : twist_(twist), next_(SeedWord == SeededWord ? OutputIndex : MTStateSize) {}
+    StateRun(const StateRun&) = delete;
+    StateRun& operator=(const StateRun&) = delete;
+    ~StateRun() { OutputIndex = next_; }
+
+    // The next Count state words: straight from the current block while it holds them, else
+    // drawn one at a time into the run's own words, which twists where a draw would. The words
+    // stay valid until the next call.
+    [[gnu::always_inline]] const std::uint32_t* NextStateWords() {
+      if (next_ <= MTStateSize - Count) [[likely]] {
+        const std::uint32_t* const words = StateWords + next_;
+        next_ += Count;
+        return words;
+      }
+      return DrawStateWords();
+    }
+
+   private:
+    const std::uint32_t* DrawStateWords() {
+      OutputIndex = next_;
+      for (std::uint32_t& word : drawn_) word = NextStateWord(twist_);
+      next_ = OutputIndex;
+      return drawn_;
+    }
+
+    Twister twist_;
+    std::int32_t next_;
+    std::uint32_t drawn_[Count] = {};
+  };
+
+ private:
   friend class MT19937TestAccess;  // the unit tests' view of the seeding rules
   friend void ResetGenerator();
 
@@ -69,8 +112,8 @@ class MT19937 {
   static constexpr std::int32_t NotSeeded = MTStateSize + 1;
 
   // The part of a draw that starts a block: seeds first when the seed word has changed or
-  // nothing was seeded, twists, and sets the output index to the block's first word.
-  static void StartBlock();
+  // nothing was seeded, twists with `twist`, and sets the output index to the block's first word.
+  static void StartBlock(Twister twist);
 
   // A draw that finds SeedWord changed since the last seeding seeds afresh: SeededWord is the
   // seed word as that seeding left it.
@@ -81,7 +124,7 @@ class MT19937 {
   static std::int32_t OutputIndex;
   // The state words of the current block. A draw tempers the word it takes: the twist only
   // replaces them, and the number table's blocks temper theirs a block at a time, in lanes.
-  static std::uint32_t StateWords[MTStateSize];
+  static MTStateBlock StateWords;
 };
 
 // The generator as a process starts: not seeded, seed word 0.
@@ -99,45 +142,6 @@ constexpr std::int32_t ScaledWord(std::uint32_t word, std::int32_t n) {
 
 // The next output word, scaled by ScaledWord.
 inline std::int32_t Random(std::int32_t n) { return ScaledWord(MT19937::NextWord(), n); }
-
-// The generator's state words taken Count at a time, for a caller that makes no other draw while
-// it holds the run (the number table's blocks) and tempers the words itself, all at once: the
-// index of the next word stays in the run, not in the generator, which every store through a
-// byte pointer would make the compiler read again. Tempered, the words are those that Count
-// draws of MT19937::NextWord would give; the index goes back to the generator when the run ends.
-template <std::int32_t Count>
-class MT19937Run {
- public:
-  // A changed seed (or none yet) sends the first words through the draw, which seeds.
-  MT19937Run()
-      : next_(MT19937::SeedWord == MT19937::SeededWord ? MT19937::OutputIndex : MTStateSize) {}
-  MT19937Run(const MT19937Run&) = delete;
-  MT19937Run& operator=(const MT19937Run&) = delete;
-  ~MT19937Run() { MT19937::OutputIndex = next_; }
-
-  // The next Count state words as a Words (an array or a vector of Count words): straight from
-  // the current block while it holds them, else one draw at a time, which twists where a draw
-  // would.
-  template <class Words>
-  [[gnu::always_inline]] Words NextStateWords() {
-    static_assert(sizeof(Words) == Count * sizeof(std::uint32_t), "Count words");
-    Words words;
-    if (next_ <= MTStateSize - Count) [[likely]] {
-      std::memcpy(&words, MT19937::StateWords + next_, sizeof words);
-      next_ += Count;
-    } else {
-      std::uint32_t drawn[Count];
-      MT19937::OutputIndex = next_;
-      for (std::uint32_t& word : drawn) word = MT19937::NextStateWord();
-      next_ = MT19937::OutputIndex;
-      std::memcpy(&words, drawn, sizeof words);
-    }
-    return words;
-  }
-
- private:
-  std::int32_t next_;
-};
 
 // Stores the tick count in the seed word.
 void Randomize();

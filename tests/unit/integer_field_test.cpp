@@ -1,6 +1,7 @@
 // Every 16-bit value in every field width from 1 to 8, and the 32-bit extremes in wider fields,
-// against a plain model of the field: the decimal text, right-aligned with blanks, never cut. The
-// number table's block formula is held to the same model for every value the table can draw.
+// against a plain model of the field: the decimal text, right-aligned with blanks, never cut. (The
+// number table's block paths are held to the same model for every value the table can draw in
+// table_paths_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "console/text_output.h"
-#include "program/table_field.h"
 #include "tests/support/fake_console_test.h"
 #include "tests/support/text_channel_test_access.h"
 
@@ -76,25 +76,6 @@ TEST_F(IntegerFieldTest, ThirtyTwoBitValuesInFieldsWiderThanTheirText) {
           << "WriteUnsigned(" << width << ", " << value << ")";
     }
   }
-}
-
-TEST(TableFieldTest, TheBlockFormulaWritesTheFieldOfEveryValueWithItsTrailer) {
-  int wrong = 0;
-  for (std::int32_t value = -32768; value <= 32768; ++value) {
-    for (const std::uint32_t trailerLength : {0U, 1U, 2U}) {
-      const std::string trailer = std::string("\r\n").substr(0, trailerLength);
-      const TableFieldText<std::uint32_t> text =
-          TableFieldOf(static_cast<std::uint32_t>(value),
-                       0x0A0DU & ((1U << (8 * trailerLength)) - 1), trailerLength);
-      std::string field;
-      for (std::uint32_t k = 0; k < text.length; ++k)
-        field += static_cast<char>(((k < 4 ? text.low : text.high) >> (8 * (k % 4))) & 0xFFU);
-      if (field != ModelField(TableFieldWidth, value) + trailer && ++wrong <= MaxReported)
-        ADD_FAILURE() << "TableFieldOf(" << value << ") with " << trailerLength
-                      << " trailer bytes gave " << ::testing::PrintToString(field);
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "fields that differ from the model";
 }
 
 }  // namespace

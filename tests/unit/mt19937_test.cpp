@@ -62,10 +62,10 @@ TEST(MT19937Test, RunsOfStateWordsTemperedGiveTheWordsOfSingleDraws) {
     if (start.seedOfRun != start.seed) MT19937::StoreSeed(start.seedOfRun);
     std::vector<std::uint32_t> words;
     {
-      MT19937Run<8> run;
+      MT19937::StateRun<8> run(MT19937::Twist);
       for (int k = 0; k < 160; ++k) {
-        for (const std::uint32_t word : run.NextStateWords<std::array<std::uint32_t, 8>>())
-          words.push_back(TemperMT19937(word));
+        const std::uint32_t* const next = run.NextStateWords();
+        for (int w = 0; w < 8; ++w) words.push_back(TemperMT19937(next[w]));
       }
     }
     for (const std::uint32_t word : Draw(5)) words.push_back(word);

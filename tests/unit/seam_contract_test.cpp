@@ -60,11 +60,11 @@ TEST_F(SeamContractTest, AWholeWriteSucceedsWithEveryByte) {
 TEST_F(SeamContractTest, AReadDeliversOneCallsBytesAndNoMore) {
   fake::At(In).chunks = {"12\r\n", "34"};
   TextChannel& f = BindChannel(ModeInput, In);
-  RefillChannel(f);
+  TextChannel::Refill(f);
   EXPECT_EQ(TextChannelTestAccess::Filled(f), 4) << "a refill does not wait to fill the buffer";
-  RefillChannel(f);
+  TextChannel::Refill(f);
   EXPECT_EQ(TextChannelTestAccess::Filled(f), 2);
-  RefillChannel(f);
+  TextChannel::Refill(f);
   EXPECT_EQ(TextChannelTestAccess::Filled(f), 0) << "end of input";
   EXPECT_EQ(fake::At(In).reads, 3);
   EXPECT_EQ(IoResult, 0);

@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "console/io_result.h"
 #include "console/text_channel.h"
-#include "platform/platform.h"
+#include "program/blocks/number_blocks.h"
 #include "program/exit_sequence.h"
 #include "program/number_table.h"
 #include "program/program_run.h"
@@ -71,14 +72,23 @@ Outcome RunTable(const Setting& setting, TablePath path) {
   return outcome;
 }
 
-// The block builds that this processor runs.
+// The block paths that this build has and this processor runs; the first call names those left
+// out in the test's output.
 std::vector<TablePath> BlockPaths() {
-  if (platform::HasWideVectors()) return {TablePath::Blocks, TablePath::WideBlocks};
-  return {TablePath::Blocks};
-}
-
-const char* PathName(TablePath path) {
-  return path == TablePath::WideBlocks ? "wide blocks" : "blocks";
+  static const std::vector<TablePath> paths = [] {
+    std::vector<TablePath> runs;
+    for (const TablePath path : {TablePath::Scalar, TablePath::Vector16, TablePath::Vector32}) {
+      if (ProcessorRuns(path)) {
+        runs.push_back(path);
+      } else {
+        std::printf("[   NOTE   ] block path %s: %s\n", TablePathName(path),
+                    TablePathBuilt(path) ? "this processor lacks its vector unit, not tested here"
+                                         : "not built for this processor");
+      }
+    }
+    return runs;
+  }();
+  return paths;
 }
 
 // The differences of the running test: the first is reported with its case, the rest counted.
@@ -95,11 +105,11 @@ void ExpectSameRun(const Setting& setting) {
   for (const TablePath path : BlockPaths()) {
     const Outcome blocks = RunTable(setting, path);
     const Layout& l = setting.layout;
-    const std::string where = std::string(PathName(path)) + ", count " + std::to_string(l.count) +
-                              ", per line " + std::to_string(l.perLine) + ", limits " +
-                              std::to_string(l.lower) + " " + std::to_string(l.upper) +
-                              (setting.device ? ", device" : "") + ", failing write " +
-                              std::to_string(setting.failingWrite);
+    const std::string where = std::string(TablePathName(path)) + ", count " +
+                              std::to_string(l.count) + ", per line " + std::to_string(l.perLine) +
+                              ", limits " + std::to_string(l.lower) + " " +
+                              std::to_string(l.upper) + (setting.device ? ", device" : "") +
+                              ", failing write " + std::to_string(setting.failingWrite);
     std::string difference = e2e::FirstDifferentWrite(statements.writes, blocks.writes);
     if (blocks.exitCode != statements.exitCode) {
       difference += std::string(difference.empty() ? "" : "\n") + "exit code " +
@@ -143,6 +153,32 @@ TEST_F(TablePathsTest, BlocksWriteWhatStatementsWriteForLongRuns) {
   for (const std::int32_t perLine : {1, 16, -32768}) {
     ExpectSameRun({AnswersOf(32767, perLine, -32768, 32767)});
     ExpectSameRun({AnswersOf(32767, perLine, -32768, -32768)});
+  }
+}
+
+TEST_F(TablePathsTest, EveryBlockPathWritesTheFieldOfEverySixteenBitValue) {
+  // A table of one value: eight fields with a line end after the third and the sixth, against the
+  // field as printf makes it.
+  for (const TablePath path : BlockPaths()) {
+    for (std::int32_t value = -32768; value <= 32767; ++value) {
+      char field[8];
+      std::snprintf(field, sizeof field, "%4d", static_cast<int>(value));
+      std::string line = field;
+      line += field;
+      line += field;
+      std::string expected = line;
+      expected += "\r\n";
+      expected += line;
+      expected += "\r\n";
+      expected += field;
+      expected += field;
+      const Outcome run = RunTable({AnswersOf(8, 3, value, value)}, path);
+      std::string written;
+      for (const std::string& write : run.writes) written += write;
+      Differences.Note(std::string(TablePathName(path)) + ", value " + std::to_string(value) +
+                           " (expected: the model's fields)",
+                       e2e::FirstDifferentWrite({expected}, {written}));
+    }
   }
 }
 

@@ -235,12 +235,12 @@ TEST_F(TextOutputTest, StartUpBindsThreeChannelsAndDecidesTheirPolicyOnce) {
     using Access = TextChannelTestAccess;
     EXPECT_EQ(Access::Mode(Input), ModeInput);
     EXPECT_EQ(Access::StatementFlush(Input), nullptr);
-    EXPECT_EQ(Access::Transfer(Input), &RefillChannel);
+    EXPECT_EQ(Access::Transfer(Input), &TextChannel::Refill);
     for (TextChannel* f : {&Output, &StdOut}) {
       EXPECT_EQ(Access::Mode(*f), ModeOutput);
       EXPECT_EQ(Access::HandleOf(*f), 1U);
-      EXPECT_EQ(Access::Transfer(*f), &WriteOutChannel);
-      EXPECT_EQ(Access::StatementFlush(*f), device ? &WriteOutChannel : nullptr)
+      EXPECT_EQ(Access::Transfer(*f), &TextChannel::WriteOut);
+      EXPECT_EQ(Access::StatementFlush(*f), device ? &TextChannel::WriteOut : nullptr)
           << "device " << device;
       EXPECT_EQ(LineEndOf(*f).length, 2);
     }
