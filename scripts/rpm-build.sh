@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the rpm packages randtable and randtable-debuginfo from the source tarball, whose spec
+# defines them: `rpmbuild -ta`, as a normal user (scripts/as-build-user.sh), with what Fedora's
+# rpm set-up adds to rpm's own and Debian's rpm lacks (the debuginfo package of every build, the
+# build's scripts run by bash), the project's own hardening (Debian's rpm gives no hardening
+# flags), and the same bytes from one tarball: rpm dates the build and clamps every file's time
+# to SOURCE_DATE_EPOCH, the build host is a fixed name, and the build lies in one fixed folder
+# of the build user's. --nodeps: this Debian machine has no rpm database of its packages.
+#   scripts/rpm-build.sh TARBALL OUTPUT_DIR [TRIPLET] [RPMBUILD_OPTION...]
+# TRIPLET (one of cmake/cross-targets.txt) cross-compiles with Debian's g++-TRIPLET for rpm's
+# name of that processor (the list's fifth column); without it, for this machine. The binary
+# and source packages and the log (OUTPUT_DIR/rpmbuild.log) land in OUTPUT_DIR, which must be
+# the build user's to write.
+set -euo pipefail
+[ $# -ge 2 ] || { echo "usage: $0 TARBALL OUTPUT_DIR [TRIPLET] [RPMBUILD_OPTION...]" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+tarball=$(realpath "$1") out=$2
+shift 2
+triplet=
+case "${1:-}" in -* | "") ;; *) triplet=$1; shift ;; esac
+if [ "$(id -u)" -eq 0 ]; then
+  exec bash "$here/as-build-user.sh" bash "$here/rpm-build.sh" "$tarball" "$out" $triplet "$@"
+fi
+mkdir -p "$out"
+out=$(realpath "$out")
+: "${SOURCE_DATE_EPOCH:?set SOURCE_DATE_EPOCH: scripts/release.sh sets it to the time of the commit}"
+
+options=()
+if [ -n "$triplet" ]; then
+  line=$(awk -v target="$triplet" '!/^#/ && $1 == target' "$here/../cmake/cross-targets.txt")
+  arch=$(echo "$line" | awk '{ print $5 }')
+  [ -n "$arch" ] || { echo "rpm-build: $triplet is no target of cmake/cross-targets.txt" >&2; exit 2; }
+  options=(--target "$arch-linux" --define "__strip $triplet-strip"
+    --define "__objcopy $triplet-objcopy" --define "__objdump $triplet-objdump"
+    --define "randtable_cmake_options -DRANDTABLE_HARDENING=ON -DRANDTABLE_TARGET=$triplet -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux.cmake")
+else
+  options=(--define "randtable_cmake_options -DRANDTABLE_HARDENING=ON")
+fi
+top=$HOME/rpmbuild/randtable-${triplet:-native}
+rm -rf "$top"
+mkdir -p "$top"
+# Fedora's settings: debuginfo packages (rpm's own %install, after which find-debuginfo runs),
+# the scripts run by bash (rpm's brp-* scripts are bash scripts; Debian's rpm runs them with sh),
+# and the licence's folder named after the package alone. Given as --define, which rpmbuild
+# keeps when a target's set-up is read.
+fedora=(--define "_enable_debug_packages 1" --define "_buildshell /bin/bash"
+  --define "__brp_compress /bin/bash /usr/lib/rpm/brp-compress %{?_prefix}"
+  --define "_docdir_fmt %%{NAME}"
+  --define "install %{?_enable_debug_packages:%{?buildsubdir:%{debug_package}}}\\
+%%install\\
+%{nil}")
+status=0
+LC_ALL=C TZ=UTC rpmbuild -ta --nodeps "${fedora[@]}" --define "_topdir $top" \
+  --define "_smp_mflags -j$(nproc)" --define "_smp_build_ncpus $(nproc)" \
+  --define "_buildhost reproducible" --define "use_source_date_epoch_as_buildtime 1" \
+  --define "clamp_mtime_to_source_date_epoch 1" --define "_binary_payload w9.gzdio" \
+  "${options[@]}" "$@" "$tarball" >"$out/rpmbuild.log" 2>&1 || status=$?
+grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$out/rpmbuild.log" || true
+if [ "$status" -ne 0 ]; then
+  tail -n 40 "$out/rpmbuild.log" >&2
+  echo "rpm-build: rpmbuild failed; the log is $out/rpmbuild.log" >&2
+  exit 1
+fi
+cp "$top"/RPMS/*/*.rpm "$top"/SRPMS/*.rpm "$out/"
