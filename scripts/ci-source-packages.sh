@@ -16,8 +16,9 @@
 #   rpm, rpm-nocheck      rpmbuild -ta on the tarball, with the suite in %check or
 #                         --without check (scripts/rpm-build.sh), then rpmlint on the binary and
 #                         source packages (scripts/rpmlint-check.sh)
-# Work in build/source-packages, each build's packages and log in a folder of its name. Each
-# build runs to its end, the others' failures notwithstanding; the stage fails if one did.
+# The builds work in the build user's home (scripts/as-build-user.sh), each build's packages and
+# logs are then copied to build/source-packages/BUILD. Each build runs to its end, the others'
+# failures notwithstanding; the stage fails if one did.
 #   scripts/ci-source-packages.sh [BUILD...]     default: every build above
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,19 +35,20 @@ done
 bash scripts/ensure-packages.sh git dpkg-dev sbuild mmdebstrap uidmap blhc piuparts rpm rpmlint \
   elfutils debugedit
 
-work=$PWD/build/source-packages
-rm -rf "$work"
-mkdir -p "$work"
+results=$PWD/build/source-packages
+work=$(bash scripts/as-build-user.sh --home)/randtable-source-packages
+rm -rf "$work" "$results"
+mkdir -p "$work" "$results"
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 tarball=$(bash scripts/source-tarball.sh "$work")
+cp packaging/sbuild-clang-19.conf "$work/"
 version=$(basename "$tarball" .tar.gz)
 version=${version#randtable-}
 cp "$tarball" "$work/randtable_$version.orig.tar.gz"
 tar -xzf "$tarball" -C "$work"
 cp -R debian "$work/randtable-$version/"
-chmod -R u+rwX,go+rX "$work"
-chown -R "$(bash scripts/as-build-user.sh --name)" "$work"
-(cd "$work" && bash ../../scripts/as-build-user.sh dpkg-source -b "randtable-$version" >/dev/null)
+chown -R "$(stat -c %U "$work/..")" "$work"
+(cd "$work" && bash "$OLDPWD/scripts/as-build-user.sh" dpkg-source -b "randtable-$version" >/dev/null)
 dsc=$(ls "$work"/randtable_*.dsc)
 
 # debian_build BUILD: one sbuild build and its checks.
@@ -54,7 +56,7 @@ debian_build() {
   local name=$1 suite=${1%%-*} out=$work/$1 options=()
   case "$name" in
     *-nocheck) options=(--profiles=nocheck) ;;
-    *-clang-19) export SBUILD_CONFIG=$PWD/packaging/sbuild-clang-19.conf ;;
+    *-clang-19) export SBUILD_CONFIG=$work/sbuild-clang-19.conf ;;
     *-lto) export DEB_BUILD_MAINT_OPTIONS=optimize=+lto ;;
   esac
   [[ "$name" != *-nocheck ]] || export DEB_BUILD_OPTIONS=nocheck
@@ -78,10 +80,11 @@ piuparts_check() {
     return 0
   fi
   root=$(mktemp -d)
-  tar -xf "$(getent passwd "$(bash scripts/as-build-user.sh --name)" | cut -d: -f6)/.cache/sbuild/$suite-amd64.tar" \
-    -C "$root" --exclude='./dev/*'
+  tar -xf "$(bash scripts/as-build-user.sh --home)/.cache/sbuild/$suite-amd64.tar" -C "$root" \
+    --exclude='./dev/*'
+  # randtable-dbgsym depends on randtable, which piuparts finds in no archive: randtable alone.
   piuparts --existing-chroot="$root" --distribution="$suite" --warn-on-others \
-    --skip-logrotatefiles-test "$out"/randtable_*.deb "$out"/randtable-dbgsym_*.deb \
+    --skip-logrotatefiles-test "$out"/randtable_*.deb \
     >"$out/piuparts.log" 2>&1 || { tail -n 30 "$out/piuparts.log" >&2; rm -rf "$root"; return 1; }
   rm -rf "$root"
   tail -n 1 "$out/piuparts.log"
@@ -104,6 +107,7 @@ for build in "${builds[@]}"; do
     rpm*) (rpm_build "$build") && result=ok || result=FAILED ;;
     *) (debian_build "$build") && result=ok || result=FAILED ;;
   esac
+  cp -R "$work/$build" "$results/" 2>/dev/null || true
   [ "$result" = ok ] || status=1
   summary+=("$(printf '%-18s %-7s %4d s' "$build" "$result" $((SECONDS - started)))")
   echo "== $build: $result, $((SECONDS - started)) s"

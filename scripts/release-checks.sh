@@ -8,12 +8,14 @@
 # resolved with the debug package or file; the amd64 rpm packages installed into an empty root
 # (as root), the amd64 static program alone in one; the Windows zip under Wine
 # (check_windows_zip.sh); and README.md's install table on build/dist (check_install_table.sh).
-#   scripts/release-checks.sh VERSION DEBIAN_VERSION [TRIPLET...]
+#   scripts/release-checks.sh VERSION DEBIAN_VERSION SOURCE.rpm [TRIPLET...]
+# SOURCE.rpm, the source package that rpmbuild made beside them, is checked with them (it is no
+# artefact of the release: the source tarball holds the spec).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ $# -ge 2 ] || { echo "usage: $0 VERSION DEBIAN_VERSION [TRIPLET...]" >&2; exit 2; }
-version=$1 debian_version=$2
-shift 2
+[ $# -ge 3 ] || { echo "usage: $0 VERSION DEBIAN_VERSION SOURCE.rpm [TRIPLET...]" >&2; exit 2; }
+version=$1 debian_version=$2 source_rpm=$3
+shift 3
 dist=build/dist
 scratch=$PWD/build/release-checks
 rm -rf "$scratch"
@@ -24,7 +26,7 @@ bash scripts/lintian-check.sh "$dist"/*.deb
 echo "== hardening-check"
 bash scripts/hardening-check.sh "$dist"/randtable_*.deb
 echo "== rpmlint"
-bash scripts/rpmlint-check.sh "$dist"/*.rpm
+bash scripts/rpmlint-check.sh "$dist"/*.rpm "$source_rpm"
 
 # The helper that checks a program's random table against the model of its seed, from the
 # tests' own sources.

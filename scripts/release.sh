@@ -27,7 +27,7 @@
 #   --no-checks   none of the checks (for a second release of the same bytes)
 #   -h, --help    this text, and nothing else
 #
-#   build/release                  the package builds (the build user's)
+#   ~BUILD_USER/randtable-release  the package builds, in the build user's home
 #   build/package                  amd64's static tarball: the package preset
 #   build/cross-package/TRIPLET    each other architecture's: the cross-package preset
 #   build/windows                  randtable-VERSION-win32.zip: the windows preset
@@ -95,23 +95,28 @@ debian_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 [ "${debian_version%-*}" = "$version" ] ||
   fail "debian/changelog's newest entry is for $debian_version, not for version $version"
 
-rm -rf build/dist build/release build/package build/cross-package build/windows
-mkdir -p build/dist build/release
-# The source tarball, and Debian's source package beside it (the build user's).
+rm -rf build/dist build/package build/cross-package build/windows
+mkdir -p build/dist
+# The package builds work in one folder of the build user's home, the same in every release.
+work=$(bash scripts/as-build-user.sh --home)/randtable-release
+rm -rf "$work"
+mkdir -p "$work"
+# The source tarball, and Debian's source package beside it.
 tarball=$(bash scripts/source-tarball.sh build/dist)
-cp "$tarball" "build/release/randtable_$version.orig.tar.gz"
-tar -xzf "$tarball" -C build/release
-cp -R debian "build/release/randtable-$version/"
-chmod -R u+rwX,go+rX build/release
-chown -R "$(bash scripts/as-build-user.sh --name)" build/release
-(cd build/release && bash ../../scripts/as-build-user.sh dpkg-source -b "randtable-$version" \
-  >source.log 2>&1) || { cat build/release/source.log >&2; fail "dpkg-source -b failed"; }
-dsc=build/release/randtable_$debian_version.dsc
+cp "$tarball" "$work/randtable_$version.orig.tar.gz"
+cp "$tarball" "$work/"
+tar -xzf "$tarball" -C "$work"
+cp -R debian "$work/randtable-$version/"
+chmod -R u+rwX,go+rX "$work"
+chown -R "$(stat -c %U "$work/..")" "$work"
+(cd "$work" && bash "$OLDPWD/scripts/as-build-user.sh" dpkg-source -b "randtable-$version" \
+  >source.log 2>&1) || { cat "$work/source.log" >&2; fail "dpkg-source -b failed"; }
+dsc=$work/randtable_$debian_version.dsc
 
-# debian_packages ARCH: randtable and randtable-dbgsym for ARCH, into build/release/deb-ARCH.
+# debian_packages ARCH: randtable and randtable-dbgsym for ARCH, into WORK/deb-ARCH.
 export DEB_BUILD_OPTIONS=nocheck
 debian_packages() {
-  local arch=$1 folder=build/release/deb-$1
+  local arch=$1 folder=$work/deb-$1
   echo "== Debian packages: $arch"
   if [ "$arch" = riscv64 ]; then
     # Debian 12's sbuild resolves a cross build's dependencies with its own apt's solver, which
@@ -134,11 +139,12 @@ debian_packages "$(dpkg --print-architecture)"
 for target in $targets; do debian_packages "$(target_field "$target" 2)"; done
 
 echo "== rpm packages: $(rpm --eval %_arch)"
-bash scripts/rpm-build.sh "$tarball" build/release/rpm-native --without check >/dev/null
+bash scripts/rpm-build.sh "$work/randtable-$version.tar.gz" "$work/rpm-native" \
+  --without check >/dev/null
 for target in $targets; do
   echo "== rpm packages: $(target_field "$target" 5)"
-  bash scripts/rpm-build.sh "$tarball" "build/release/rpm-$target" "$target" --without check \
-    >/dev/null
+  bash scripts/rpm-build.sh "$work/randtable-$version.tar.gz" "$work/rpm-$target" "$target" \
+    --without check >/dev/null
 done
 
 # workflow PRESET LOG [TRIPLET]: one workflow, its output in LOG.
@@ -154,8 +160,8 @@ for target in $targets; do
 done
 workflow windows build/windows.log
 
-cp build/release/deb-*/randtable*.deb build/release/rpm-*/randtable-*[0-9].*.rpm build/dist/
-rm -f build/dist/*.src.rpm
+cp "$work"/deb-*/randtable*.deb "$work"/rpm-*/randtable-*.rpm build/dist/
+mv build/dist/randtable-*.src.rpm "$work/"
 cp build/package/randtable-*.tar.gz build/package/randtable-*-linux-*.debug build/dist/
 for target in $targets; do
   cp "build/cross-package/$target"/randtable-*.tar.gz \
@@ -165,7 +171,8 @@ cp build/windows/randtable-*-win32.zip build/dist/
 (cd build/dist && sha256sum -- *.deb *.rpm *.tar.gz *.debug *.zip >SHA256SUMS)
 
 if [ "$checks" = yes ]; then
-  bash scripts/release-checks.sh "$version" "$debian_version" $targets
+  bash scripts/release-checks.sh "$version" "$debian_version" "$work/randtable-$version-1.src.rpm" \
+    $targets
 fi
 echo "== build/dist"
 ls -l build/dist

@@ -9,32 +9,35 @@
 #   scripts/rpm-build.sh TARBALL OUTPUT_DIR [TRIPLET] [RPMBUILD_OPTION...]
 # TRIPLET (one of cmake/cross-targets.txt) cross-compiles with Debian's g++-TRIPLET for rpm's
 # name of that processor (the list's fifth column); without it, for this machine. The binary
-# and source packages and the log (OUTPUT_DIR/rpmbuild.log) land in OUTPUT_DIR, which must be
-# the build user's to write.
+# and source packages and the log (OUTPUT_DIR/rpmbuild.log) land in OUTPUT_DIR. Runs as the
+# build user, from its standard input when started as root; TARBALL and OUTPUT_DIR must be that
+# user's.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 TARBALL OUTPUT_DIR [TRIPLET] [RPMBUILD_OPTION...]" >&2; exit 2; }
-here=$(cd "$(dirname "$0")" && pwd)
-tarball=$(realpath "$1") out=$2
+tarball=$(realpath "$1") out=$(realpath -m "$2")
 shift 2
-triplet=
-case "${1:-}" in -* | "") ;; *) triplet=$1; shift ;; esac
+triplet= options=(--define "randtable_cmake_options -DRANDTABLE_HARDENING=ON")
+case "${1:-}" in
+  --rpm-arch=*) triplet=$2 arch=${1#--rpm-arch=}; shift 2 ;;
+  -* | "") ;;
+  *)
+    triplet=$1
+    shift
+    arch=$(awk -v target="$triplet" '!/^#/ && $1 == target { print $5 }' \
+      "$(dirname "$0")/../cmake/cross-targets.txt")
+    [ -n "$arch" ] || { echo "rpm-build: $triplet is no target of cmake/cross-targets.txt" >&2; exit 2; }
+    ;;
+esac
 if [ "$(id -u)" -eq 0 ]; then
-  exec bash "$here/as-build-user.sh" bash "$here/rpm-build.sh" "$tarball" "$out" $triplet "$@"
+  exec bash "$(dirname "$0")/as-build-user.sh" bash -s -- "$tarball" "$out" \
+    ${triplet:+"--rpm-arch=$arch" "$triplet"} "$@" <"$0"
 fi
 mkdir -p "$out"
-out=$(realpath "$out")
 : "${SOURCE_DATE_EPOCH:?set SOURCE_DATE_EPOCH: scripts/release.sh sets it to the time of the commit}"
-
-options=()
 if [ -n "$triplet" ]; then
-  line=$(awk -v target="$triplet" '!/^#/ && $1 == target' "$here/../cmake/cross-targets.txt")
-  arch=$(echo "$line" | awk '{ print $5 }')
-  [ -n "$arch" ] || { echo "rpm-build: $triplet is no target of cmake/cross-targets.txt" >&2; exit 2; }
   options=(--target "$arch-linux" --define "__strip $triplet-strip"
     --define "__objcopy $triplet-objcopy" --define "__objdump $triplet-objdump"
     --define "randtable_cmake_options -DRANDTABLE_HARDENING=ON -DRANDTABLE_TARGET=$triplet -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux.cmake")
-else
-  options=(--define "randtable_cmake_options -DRANDTABLE_HARDENING=ON")
 fi
 top=$HOME/rpmbuild/randtable-${triplet:-native}
 rm -rf "$top"

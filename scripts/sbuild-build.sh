@@ -3,8 +3,8 @@
 # unshare mode, in a clean root of SUITE made from the chroot tarball of sbuild's documentation
 # (mmdebstrap --variant=buildd, in the build user's ~/.cache/sbuild, made again once a day old),
 # without network, at the machine's full parallelism, and lintian on the result, failing on any
-# error or warning. Runs as the build user (scripts/as-build-user.sh); the folder of the .dsc
-# must be that user's.
+# error or warning. Runs as the build user (scripts/as-build-user.sh), from its standard input
+# when started as root; the .dsc and OUTPUT_DIR must be that user's.
 #   scripts/sbuild-build.sh SUITE DSC OUTPUT_DIR [SBUILD_OPTION...]
 # The packages, the .changes and the log (OUTPUT_DIR/build.log) land in OUTPUT_DIR. Prints the
 # summary of sbuild's log (Status, Lintian, the suite's result) and fails unless the build is
@@ -12,14 +12,12 @@
 # with parallel= added; SBUILD_CONFIG names a configuration of sbuild to add (a compiler).
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: $0 SUITE DSC OUTPUT_DIR [SBUILD_OPTION...]" >&2; exit 2; }
-suite=$1 dsc=$(realpath "$2") out=$3
+suite=$1 dsc=$(realpath "$2") out=$(realpath -m "$3")
 shift 3
-here=$(cd "$(dirname "$0")" && pwd)
 if [ "$(id -u)" -eq 0 ]; then
-  exec bash "$here/as-build-user.sh" bash "$here/sbuild-build.sh" "$suite" "$dsc" "$out" "$@"
+  exec bash "$(dirname "$0")/as-build-user.sh" bash -s -- "$suite" "$dsc" "$out" "$@" <"$0"
 fi
 mkdir -p "$out"
-out=$(realpath "$out")
 
 # The chroot tarball: sbuild's unshare mode finds SUITE-amd64.tar in ~/.cache/sbuild (and takes
 # any file whose name begins so: the lock and the tarball being made are hidden). One maker at a
