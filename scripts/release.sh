@@ -3,10 +3,10 @@
 #   - the source tarball randtable-VERSION.tar.gz (scripts/source-tarball.sh), which holds the
 #     rpm spec with its Version, Summary, %description and %changelog filled in;
 #   - for amd64 and each architecture of cmake/cross-targets.txt the Debian packages randtable
-#     and randtable-dbgsym, built from debian/ and the tarball by dpkg-buildpackage (the host
-#     architecture set for the cross targets, whose libraries dpkg-shlibdeps reads from this
-#     machine's multiarch packages), and for riscv64, which Debian 12 has no packages for, by
-#     sbuild in a Debian 13 root (scripts/sbuild-build.sh);
+#     and randtable-dbgsym, built from debian/ and the tarball by sbuild (scripts/sbuild-build.sh)
+#     in a Debian 12 root, cross-built for the other architectures with the target's libraries
+#     in the root, from which dpkg-shlibdeps works out the dependencies; riscv64, which Debian 12
+#     has no packages for, in a Debian 13 root;
 #   - the rpm packages randtable and randtable-debuginfo, built from the tarball's spec by
 #     rpmbuild (scripts/rpm-build.sh), cross-compiled with Debian's cross compilers;
 #   - the static tarball randtable-VERSION-TRIPLET.tar.gz with its debug file (the package and
@@ -67,20 +67,15 @@ fail() {
 # target_field TRIPLET N: the Nth field of the target's line of cmake/cross-targets.txt.
 target_field() { awk -v target="$1" -v n="$2" '!/^#/ && $1 == target { print $n }' cmake/cross-targets.txt; }
 
-# The cross compilers, and the libraries of each Debian 12 architecture that dpkg-shlibdeps reads
-# the dependencies from (riscv64's root has its own).
+# The cross compilers of the rpm packages and the static tarballs (sbuild's roots have their own).
 needed=()
-for target in $targets; do
-  needed+=("g++-$target" "binutils-$target")
-  arch=$(target_field "$target" 2)
-  if [ "$arch" != riscv64 ]; then needed+=("libc6:$arch" "libgcc-s1:$arch"); fi
-done
+for target in $targets; do needed+=("g++-$target" "binutils-$target"); done
 if [ "$checks" = yes ]; then
   needed+=(lintian devscripts rpmlint cpio qemu-user wine wine32:i386 unzip libgtest-dev
     libgmock-dev)
 fi
-bash scripts/ensure-packages.sh cmake make ninja-build g++ git dpkg-dev debhelper gzip tar zip \
-  rpm elfutils debugedit binutils sbuild mmdebstrap uidmap g++-mingw-w64-i686 "${needed[@]}"
+bash scripts/ensure-packages.sh cmake make g++ git dpkg-dev gzip tar zip rpm elfutils debugedit \
+  binutils sbuild mmdebstrap uidmap g++-mingw-w64-i686 "${needed[@]}"
 
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 echo "== release of $(git describe --always --dirty), dated $(date -u -d "@$SOURCE_DATE_EPOCH")"
@@ -113,30 +108,35 @@ chown -R "$(stat -c %U "$work/..")" "$work"
   >source.log 2>&1) || { cat "$work/source.log" >&2; fail "dpkg-source -b failed"; }
 dsc=$work/randtable_$debian_version.dsc
 
-# debian_packages ARCH: randtable and randtable-dbgsym for ARCH, into WORK/deb-ARCH.
+# debian_packages ARCH: randtable and randtable-dbgsym for ARCH, into WORK/deb-ARCH, by sbuild
+# (scripts/sbuild-build.sh: lintian is the checks'), cross-built for the other architectures.
 export DEB_BUILD_OPTIONS=nocheck
 debian_packages() {
-  local arch=$1 folder=$work/deb-$1
-  echo "== Debian packages: $arch"
+  local arch=$1 folder=$work/deb-$1 options=(--no-run-lintian)
   if [ "$arch" = riscv64 ]; then
-    # Debian 12's sbuild resolves a cross build's dependencies with its own apt's solver, which
-    # does not run in a Debian 13 root: the root is given them before the build instead.
-    bash scripts/sbuild-build.sh trixie "$dsc" "$folder" --host=riscv64 --profiles=cross,nocheck \
-      --no-run-lintian --build-dep-resolver=null --chroot-setup-commands="dpkg --add-architecture \
-      riscv64 && apt-get update -q && apt-get install -q -y --no-install-recommends debhelper \
-      cmake ninja-build crossbuild-essential-riscv64 libc6-dev:riscv64" >/dev/null ||
-      fail "sbuild for $arch failed; the log is $folder/build.log"
-    return
+    # Debian 13's riscv64. Debian 12's sbuild resolves a cross build's dependencies with its own
+    # apt's solver, which does not run in a Debian 13 root: the root is given them before the
+    # build instead.
+    local setup="dpkg --add-architecture riscv64 && apt-get update -q && apt-get install -q -y"
+    setup+=" --no-install-recommends debhelper cmake ninja-build crossbuild-essential-riscv64"
+    options+=(--host=riscv64 --profiles=cross,nocheck --build-dep-resolver=null
+      "--chroot-setup-commands=$setup libc6-dev:riscv64")
+    bash scripts/sbuild-build.sh trixie "$dsc" "$folder" "${options[@]}"
+  elif [ "$arch" = "$(dpkg --print-architecture)" ]; then
+    bash scripts/sbuild-build.sh bookworm "$dsc" "$folder" "${options[@]}" --profiles=nocheck
+  else
+    bash scripts/sbuild-build.sh bookworm "$dsc" "$folder" "${options[@]}" --host="$arch" \
+      --profiles=cross,nocheck
   fi
-  local cross=()
-  [ "$arch" = "$(dpkg --print-architecture)" ] || cross=(-a "$arch" -Pcross,nocheck)
-  bash scripts/as-build-user.sh sh -c "mkdir -p $folder && cd $folder &&
-    dpkg-source -x ../randtable_$debian_version.dsc tree >/dev/null && cd tree &&
-    dpkg-buildpackage -us -uc -b -Pnocheck ${cross[*]} >../build.log 2>&1" ||
-    { tail -n 40 "$folder/build.log" >&2; fail "dpkg-buildpackage for $arch failed"; }
 }
-debian_packages "$(dpkg --print-architecture)"
-for target in $targets; do debian_packages "$(target_field "$target" 2)"; done
+# Every Debian build at once, beside the rpm builds below: much of their time is the roots'
+# unpacking and installing, which leaves the processors free.
+debian_builds=()
+for arch in "$(dpkg --print-architecture)" $(for t in $targets; do target_field "$t" 2; done); do
+  echo "== Debian packages: $arch"
+  debian_packages "$arch" >"$work/deb-$arch.log" 2>&1 &
+  debian_builds+=("$arch:$!")
+done
 
 echo "== rpm packages: $(rpm --eval %_arch)"
 bash scripts/rpm-build.sh "$work/randtable-$version.tar.gz" "$work/rpm-native" \
@@ -159,6 +159,11 @@ for target in $targets; do
   workflow cross-package "build/cross-package/$target.log" "$target"
 done
 workflow windows build/windows.log
+
+for build in "${debian_builds[@]}"; do
+  wait "${build#*:}" ||
+    { cat "$work/deb-${build%%:*}.log" >&2; fail "the Debian packages for ${build%%:*} failed"; }
+done
 
 cp "$work"/deb-*/randtable*.deb "$work"/rpm-*/randtable-*.rpm build/dist/
 mv build/dist/randtable-*.src.rpm "$work/"

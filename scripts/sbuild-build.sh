@@ -21,7 +21,10 @@ mkdir -p "$out"
 
 # The chroot tarball: sbuild's unshare mode finds SUITE-amd64.tar in ~/.cache/sbuild (and takes
 # any file whose name begins so: the lock and the tarball being made are hidden). One maker at a
-# time; a build that finds it made uses it.
+# time; a build that finds it made uses it. The root holds the suite as Debian's build daemons
+# build against it, its main archive alone: the security archive's updates reach the
+# architectures at different times, and a cross build needs the build machine's C library and
+# the target's of one version.
 cache=$HOME/.cache/sbuild
 tarball=$cache/$suite-amd64.tar
 mkdir -p "$cache"
@@ -30,7 +33,8 @@ mkdir -p "$cache"
   if [ -z "$(find "$tarball" -mmin -1440 2>/dev/null)" ]; then
     echo "sbuild-build: making $tarball (mmdebstrap --variant=buildd $suite)"
     mmdebstrap --quiet --variant=buildd --mode=unshare --format=tar --skip=output/mknod \
-      --aptopt='Acquire::Retries "3"' "$suite" "$cache/.$suite-amd64.tar" >"$out/chroot.log" 2>&1 ||
+      --aptopt='Acquire::Retries "3"' "$suite" "$cache/.$suite-amd64.tar" \
+      "deb http://deb.debian.org/debian $suite main" >"$out/chroot.log" 2>&1 ||
       { tail -n 20 "$out/chroot.log" >&2; echo "sbuild-build: mmdebstrap failed" >&2; exit 1; }
     mv "$cache/.$suite-amd64.tar" "$tarball"
   fi
