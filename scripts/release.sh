@@ -165,8 +165,9 @@ for build in "${debian_builds[@]}"; do
     { cat "$work/deb-${build%%:*}.log" >&2; fail "the Debian packages for ${build%%:*} failed"; }
 done
 
-cp "$work"/deb-*/randtable*.deb "$work"/rpm-*/randtable-*.rpm build/dist/
-mv build/dist/randtable-*.src.rpm "$work/"
+cp "$work"/deb-*/randtable*.deb build/dist/
+# The binary rpm packages: the source package is no artefact (the source tarball holds the spec).
+find "$work" -path "$work/rpm-*" -name '*.rpm' ! -name '*.src.rpm' -exec cp -t build/dist {} +
 cp build/package/randtable-*.tar.gz build/package/randtable-*-linux-*.debug build/dist/
 for target in $targets; do
   cp "build/cross-package/$target"/randtable-*.tar.gz \
@@ -176,7 +177,7 @@ cp build/windows/randtable-*-win32.zip build/dist/
 (cd build/dist && sha256sum -- *.deb *.rpm *.tar.gz *.debug *.zip >SHA256SUMS)
 
 if [ "$checks" = yes ]; then
-  bash scripts/release-checks.sh "$version" "$debian_version" "$work/randtable-$version-1.src.rpm" \
+  bash scripts/release-checks.sh "$version" "$debian_version" "$work/rpm-native/randtable-$version-1.src.rpm" \
     $targets
 fi
 echo "== build/dist"
