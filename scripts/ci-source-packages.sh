@@ -64,8 +64,8 @@ debian_build() {
   # Every compile and link line with the distribution's flags, at the build's parallelism.
   blhc --all --debian "$out/build.log" || { echo "blhc found faults in $out/build.log" >&2; return 1; }
   echo "blhc: no finding"
-  # Skipped tests, each with its reason.
-  grep -E '\*\*\*Skipped|Skipped' "$out/build.log" | grep -E '^ *[0-9]+/[0-9]+ Test' || true
+  # The tests that skipped, each saying why in the log.
+  grep -E '^ *[0-9]+/[0-9]+ Test .*\*\*\*Skipped' "$out/build.log" || true
   if [ "$name" = "$suite" ]; then
     piuparts_check "$suite" "$out" || return 1
   fi

@@ -167,7 +167,7 @@ done
 
 cp "$work"/deb-*/randtable*.deb build/dist/
 # The binary rpm packages: the source package is no artefact (the source tarball holds the spec).
-find "$work" -path "$work/rpm-*" -name '*.rpm' ! -name '*.src.rpm' -exec cp -t build/dist {} +
+find "$work" -maxdepth 2 -path "$work/rpm-*" -name '*.rpm' ! -name '*.src.rpm' -exec cp -t build/dist {} +
 cp build/package/randtable-*.tar.gz build/package/randtable-*-linux-*.debug build/dist/
 for target in $targets; do
   cp "build/cross-package/$target"/randtable-*.tar.gz \

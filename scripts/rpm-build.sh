@@ -4,8 +4,9 @@
 # rpm set-up adds to rpm's own and Debian's rpm lacks (the debuginfo package of every build, the
 # build's scripts run by bash), the project's own hardening (Debian's rpm gives no hardening
 # flags), and the same bytes from one tarball: rpm dates the build and clamps every file's time
-# to SOURCE_DATE_EPOCH, the build host is a fixed name, and the build lies in one fixed folder
-# of the build user's. --nodeps: this Debian machine has no rpm database of its packages.
+# to SOURCE_DATE_EPOCH, the build host is a fixed name, and the build lies in OUTPUT_DIR/rpmbuild
+# (the release's is the same folder every time). --nodeps: this Debian machine has no rpm
+# database of its packages.
 #   scripts/rpm-build.sh TARBALL OUTPUT_DIR [TRIPLET] [RPMBUILD_OPTION...]
 # TRIPLET (one of cmake/cross-targets.txt) cross-compiles with Debian's g++-TRIPLET for rpm's
 # name of that processor (the list's fifth column); without it, for this machine. The binary
@@ -39,7 +40,7 @@ if [ -n "$triplet" ]; then
     --define "__objcopy $triplet-objcopy" --define "__objdump $triplet-objdump"
     --define "randtable_cmake_options -DRANDTABLE_HARDENING=ON -DRANDTABLE_TARGET=$triplet -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux.cmake")
 fi
-top=$HOME/rpmbuild/randtable-${triplet:-native}
+top=$out/rpmbuild
 rm -rf "$top"
 mkdir -p "$top"
 # Fedora's settings: debuginfo packages (rpm's own %install, after which find-debuginfo runs),
