@@ -10,7 +10,7 @@
 #                         the same with DEB_BUILD_OPTIONS=nocheck and the nocheck profile: no
 #                         tests, no GoogleTest
 #   bookworm-lto          the same as bookworm with DEB_BUILD_MAINT_OPTIONS=optimize=+lto, as
-#                         Ubuntu builds
+#                         Ubuntu builds (packaging/sbuild-lto.conf)
 #   trixie-clang-19       the same as trixie with Debian 13's clang 19 and llvm 19
 #                         (packaging/sbuild-clang-19.conf)
 #   rpm, rpm-nocheck      rpmbuild -ta on the tarball, with the suite in %check or
@@ -41,7 +41,7 @@ rm -rf "$work" "$results"
 mkdir -p "$work" "$results"
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 tarball=$(bash scripts/source-tarball.sh "$work")
-cp packaging/sbuild-clang-19.conf "$work/"
+cp packaging/sbuild-clang-19.conf packaging/sbuild-lto.conf "$work/"
 version=$(basename "$tarball" .tar.gz)
 version=${version#randtable-}
 cp "$tarball" "$work/randtable_$version.orig.tar.gz"
@@ -57,7 +57,7 @@ debian_build() {
   case "$name" in
     *-nocheck) options=(--profiles=nocheck) ;;
     *-clang-19) export SBUILD_CONFIG=$work/sbuild-clang-19.conf ;;
-    *-lto) export DEB_BUILD_MAINT_OPTIONS=optimize=+lto ;;
+    *-lto) export SBUILD_CONFIG=$work/sbuild-lto.conf ;;
   esac
   [[ "$name" != *-nocheck ]] || export DEB_BUILD_OPTIONS=nocheck
   bash scripts/sbuild-build.sh "$suite" "$dsc" "$out" ${options[@]+"${options[@]}"} || return 1

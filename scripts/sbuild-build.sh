@@ -8,8 +8,8 @@
 #   scripts/sbuild-build.sh SUITE DSC OUTPUT_DIR [SBUILD_OPTION...]
 # The packages, the .changes and the log (OUTPUT_DIR/build.log) land in OUTPUT_DIR. Prints the
 # summary of sbuild's log (Status, Lintian, the suite's result) and fails unless the build is
-# successful and lintian passes. DEB_BUILD_OPTIONS and DEB_BUILD_MAINT_OPTIONS are passed on,
-# with parallel= added; SBUILD_CONFIG names a configuration of sbuild to add (a compiler).
+# successful and lintian passes. DEB_BUILD_OPTIONS is passed on, with parallel= added;
+# SBUILD_CONFIG names a configuration of sbuild to add (a compiler, DEB_BUILD_MAINT_OPTIONS).
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: $0 SUITE DSC OUTPUT_DIR [SBUILD_OPTION...]" >&2; exit 2; }
 suite=$1 dsc=$(realpath "$2") out=$(realpath -m "$3")
