@@ -61,9 +61,14 @@ debian_build() {
   esac
   [[ "$name" != *-nocheck ]] || export DEB_BUILD_OPTIONS=nocheck
   bash scripts/sbuild-build.sh "$suite" "$dsc" "$out" ${options[@]+"${options[@]}"} || return 1
-  # Every compile and link line with the distribution's flags, at the build's parallelism.
-  blhc --all --debian "$out/build.log" || { echo "blhc found faults in $out/build.log" >&2; return 1; }
-  echo "blhc: no finding"
+  # Every compile and link line with the distribution's flags, at the build's parallelism. Debian
+  # 12's blhc knows the names of gcc's compilers only, and finds no compiler line in clang's log.
+  if [[ "$name" == *-clang-* ]]; then
+    echo "blhc: not run (it does not know clang's compiler names)"
+  else
+    blhc --all --debian "$out/build.log" || { echo "blhc found faults in $out/build.log" >&2; return 1; }
+    echo "blhc: no finding"
+  fi
   # The tests that skipped, each saying why in the log.
   grep -E '^ *[0-9]+/[0-9]+ Test .*\*\*\*Skipped' "$out/build.log" || true
   if [ "$name" = "$suite" ]; then
