@@ -54,6 +54,9 @@ fedora=(--define "_enable_debug_packages 1" --define "_buildshell /bin/bash"
 %%install\\
 %{nil}")
 status=0
+# The source package records its files' modes, which rpmbuild -ta gives the spec it takes out of
+# the tarball from the umask: the binary packages name the source package by a digest of it.
+umask 022
 LC_ALL=C TZ=UTC rpmbuild -ta --nodeps "${fedora[@]}" --define "_topdir $top" \
   --define "_smp_mflags -j$(nproc)" --define "_smp_build_ncpus $(nproc)" \
   --define "_buildhost reproducible" --define "use_source_date_epoch_as_buildtime 1" \
