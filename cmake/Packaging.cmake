@@ -1,13 +1,9 @@
-# What an install puts in place, and the archives that the build makes itself:
-#   Linux:   `cmake --install` installs the program, its manual page, LICENSE and NEWS; the
-#            target package_tarball makes the static tarball randtable-VERSION-TRIPLET.tar.gz
-#            with its debug file (cmake/MakeTarball.cmake). The Debian and rpm packages are made
-#            by their own tools from debian/ and packaging/randtable.spec.
-#   Windows: the target package_zip makes randtable-VERSION-win32.zip: randtable.exe (stripped),
-#            its debug information randtable.exe.debug, README.txt and LICENSE.txt
-#            (cmake/MakeWindowsZip.cmake).
-# Every archive entry is dated SOURCE_DATE_EPOCH, taken from the commit's time when it is not
-# set, so that one commit always gives the same bytes.
+# What an install puts in place, and the archives that the build makes itself (the Debian and rpm
+# packages are their own tools', from debian/ and packaging/randtable.spec):
+#   Linux:   the program, its manual page, LICENSE and NEWS; the target package_tarball makes
+#            randtable-VERSION-TRIPLET.tar.gz of the static program (cmake/MakeTarball.cmake).
+#   Windows: the target package_zip makes randtable-VERSION-win32.zip (cmake/MakeWindowsZip.cmake).
+# Every archive entry is dated SOURCE_DATE_EPOCH (the commit's time unless it is set).
 include(GNUInstallDirs)
 
 set(RANDTABLE_STAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
@@ -33,16 +29,11 @@ if(WIN32)
   endforeach()
   install(FILES ${RANDTABLE_STAGING_DIR}/README.txt ${RANDTABLE_STAGING_DIR}/LICENSE.txt
     DESTINATION .)
-  # The program's debug information beside it, taken from the unstripped build.
-  install(CODE "
-    set(RANDTABLE_BINARY \"$<TARGET_FILE:randtable>\")
-    set(RANDTABLE_DEBUG_FILE \"\${CMAKE_INSTALL_PREFIX}/randtable.exe.debug\")
-    set(RANDTABLE_OBJCOPY \"${CMAKE_OBJCOPY}\")
-    include(\"${PROJECT_SOURCE_DIR}/cmake/InstallDebugInfo.cmake\")")
   # The zip: `cmake --build BUILD --target package_zip`.
   add_custom_target(package_zip
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-      -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/MakeWindowsZip.cmake
+      -DVERSION=${PROJECT_VERSION} -DPROGRAM=$<TARGET_FILE:randtable> -DOBJCOPY=${CMAKE_OBJCOPY}
+      -P ${PROJECT_SOURCE_DIR}/cmake/MakeWindowsZip.cmake
     DEPENDS randtable
     COMMENT "randtable-${PROJECT_VERSION}-win32.zip"
     VERBATIM)
@@ -50,8 +41,8 @@ if(WIN32)
 endif()
 
 install(TARGETS randtable RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# A stripping install (`--strip`) also drops the compiler's .comment note. The installed
-# program's path: an absolute CMAKE_INSTALL_BINDIR takes no prefix.
+# A stripping install (`--strip`) also drops the compiler's .comment note (an absolute
+# CMAKE_INSTALL_BINDIR takes no prefix).
 if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
   set(installed_bindir "${CMAKE_INSTALL_BINDIR}")
 else()

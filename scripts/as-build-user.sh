@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Runs a command as a normal user, as build farms build packages (sbuild in its unshare mode,
-# rpmbuild): as the caller, who is one, or, run as root, as the user "builder", made first with
-# subordinate user and group ids (which sbuild's unshare mode maps) where there is none. The
-# command's files must be the build user's to read and write: the callers work in a folder of
-# the user's home, which no checkout's permissions hide.
+# Runs a command as a normal user, as build farms build packages: as the caller, who is one, or,
+# run as root, as the user "builder", made first with subordinate user and group ids (which
+# sbuild's unshare mode maps) where there is none. The callers work in a folder of the user's
+# home, which no checkout's permissions hide.
 #   scripts/as-build-user.sh COMMAND [ARG...]
 #   scripts/as-build-user.sh --home      prints the user's home folder
 set -euo pipefail

@@ -4,25 +4,18 @@
 #   g++-11, g++-12, clang-14, clang-16  each compiler of Debian 12, RelWithDebInfo
 #   fedora       what %cmake does with Fedora's flags (LTO among them): CMAKE_BUILD_TYPE=None, a
 #                build folder redhat-linux-build (no Fedora tools run here: a named emulation)
-# Debian's own builds (Debian 12 and 13, its LTO way, Debian 13's g++ 14 and clang 19) are made
-# by Debian's tools in scripts/ci-source-packages.sh.
-# In each build: the build gives no warning (compiler, linker or CMake); its tests pass, and none
-# of them skips (scripts/ci-no-skips.sh), so the end-to-end tests that resolve each report
-# address to a source line of its function with addr2line have run; and the same answers give the
-# same bytes and exit codes as the g++ 12 release build (tables, error reports less their
-# addresses, closed, unreadable and full descriptors).
-#
-# What runs: the whole suite (every target, every test) in clang-16 and fedora (a clang, and an
-# LTO build with a distribution's flags); the rest build only the program and the end-to-end tests
-# (the e2e label) and run those. --full runs the whole suite in every build.
+# (Debian's own builds are sbuild's, in scripts/ci-source-packages.sh.) In each build: no warning
+# (compiler, linker or CMake); its tests pass, none skipped (scripts/ci-no-skips.sh), the
+# end-to-end tests that resolve report addresses with addr2line among them; and the same answers
+# give the bytes and exit codes of the g++ 12 release build (report addresses masked). The whole
+# suite runs in clang-16 and fedora, the end-to-end tests (label e2e) in the rest; --full runs
+# the whole suite in every build.
 #   scripts/ci-other-builds.sh [--full] [--list] [BUILD...]
 # with no BUILD every build above; --list names them. Each build works in build/other-builds/BUILD
-# on a copy of the working tree (the source folder that a distribution unpacks: no git checkout,
-# dated by SOURCE_DATE_EPOCH, the commit's time, as the package tools set it), its logs there.
-# A failure names the build and the step (configure, build, warnings, tests with the failing
-# tests' names, skips, answers with the first difference), and the script goes on with the next
-# build; the summary at the end lists every build's result and time, and the exit status is 1 if
-# any failed. Installs what it needs as root (scripts/ensure-packages.sh).
+# on a copy of the working tree (no git checkout, as a distribution's unpacked tarball, dated by
+# SOURCE_DATE_EPOCH, the commit's time), its logs there. A failure names the build and the step
+# (configure, build, warnings, tests, skips, answers); the script goes on with the next build,
+# lists every build's result and time, and fails if one failed. Installs what it needs as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD

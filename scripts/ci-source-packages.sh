@@ -1,24 +1,17 @@
 #!/usr/bin/env bash
 # Builds the packages as the distributions' build farms do, from the source tarball of HEAD
-# (scripts/source-tarball.sh), unprivileged, and checks what each build gives:
-#   bookworm, trixie      the Debian source package (the tarball as randtable_VERSION.orig.tar.gz
-#                         and debian/) by sbuild in a clean Debian 12 or 13 root
-#                         (scripts/sbuild-build.sh), the whole suite in dh_auto_test, lintian
-#                         failing on warnings; then blhc on the build log and piuparts on the
-#                         packages (as root, in a copy of the same root)
-#   bookworm-nocheck, trixie-nocheck
-#                         the same with DEB_BUILD_OPTIONS=nocheck and the nocheck profile: no
-#                         tests, no GoogleTest
-#   bookworm-lto          the same as bookworm with DEB_BUILD_MAINT_OPTIONS=optimize=+lto, as
-#                         Ubuntu builds (packaging/sbuild-lto.conf)
-#   trixie-clang-19       the same as trixie with Debian 13's clang 19 and llvm 19
-#                         (packaging/sbuild-clang-19.conf)
-#   rpm, rpm-nocheck      rpmbuild -ta on the tarball, with the suite in %check or
-#                         --without check (scripts/rpm-build.sh), then rpmlint on the binary and
-#                         source packages (scripts/rpmlint-check.sh)
-# The builds work in the build user's home (scripts/as-build-user.sh), each build's packages and
-# logs are then copied to build/source-packages/BUILD. Each build runs to its end, the others'
-# failures notwithstanding; the stage fails if one did.
+# (scripts/source-tarball.sh), unprivileged, and checks what each build gives (CONTRIBUTING's
+# "Other compilers and the distributions' builds" lists them):
+#   bookworm, trixie      sbuild in a clean Debian 12 or 13 root (scripts/sbuild-build.sh), the
+#                         whole suite, lintian failing on warnings; blhc on the log; piuparts
+#   bookworm-nocheck, trixie-nocheck   the same with nocheck: no tests, no GoogleTest
+#   bookworm-lto          bookworm with optimize=+lto, as Ubuntu builds (packaging/sbuild-lto.conf)
+#   trixie-clang-19       trixie with clang 19 (packaging/sbuild-clang-19.conf)
+#   rpm, rpm-nocheck      rpmbuild -ta (scripts/rpm-build.sh), the suite in %check or --without
+#                         check; rpmlint on the binary and source packages
+# The builds work in the build user's home (scripts/as-build-user.sh); each build's packages and
+# logs are then copied to build/source-packages/BUILD. Each build runs to its end; the stage
+# fails if one failed.
 #   scripts/ci-source-packages.sh [BUILD...]     default: every build above
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Checks the artefacts of a release in build/dist as a user gets them (scripts/release.sh runs
 # it): lintian and hardening-check on every Debian package, rpmlint on every rpm package; for
-# amd64 and each cross target, the Debian packages (tests/package/check_debian_packages.sh), the
-# rpm packages (check_rpm_packages.sh) and the static tarball (check_static_tarball.sh), each
-# unpacked without root, its program run (under qemu-user with the target's libraries, the
-# static one without them) and compared with the amd64 Debian package's program, and its report
-# resolved with the debug package or file; the amd64 rpm packages installed into an empty root
-# (as root), the amd64 static program alone in one; the Windows zip under Wine
-# (check_windows_zip.sh); and README.md's install table on build/dist (check_install_table.sh).
+# amd64 and each cross target the Debian and rpm packages and the static tarball
+# (tests/package/check_*.sh), unpacked without root, their programs run (under qemu-user) against
+# the amd64 Debian package's program and each report resolved with the debug package or file;
+# the amd64 rpm packages installed into an empty root (as root), the amd64 static program alone
+# in one; the Windows zip under Wine; and README.md's install table on build/dist.
 #   scripts/release-checks.sh VERSION DEBIAN_VERSION SOURCE.rpm [TRIPLET...]
 # SOURCE.rpm, the source package that rpmbuild made beside them, is checked with them (it is no
 # artefact of the release: the source tarball holds the spec).
@@ -21,8 +19,15 @@ scratch=$PWD/build/release-checks
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
+# lintian with info and pedantic tags shown: any error or warning tag, and any hardening-* tag,
+# fails (its own note that it runs as root is no finding).
 echo "== lintian"
-bash scripts/lintian-check.sh "$dist"/*.deb
+for deb in "$dist"/*.deb; do
+  echo "lintian -I --pedantic $deb"
+  tags=$(lintian -I --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+  [ -z "$tags" ] || echo "$tags"
+  ! echo "$tags" | grep -q -e '^[EW]: ' -e ' hardening-' || { echo "lintian: $deb fails" >&2; exit 1; }
+done
 echo "== hardening-check"
 bash scripts/hardening-check.sh "$dist"/randtable_*.deb
 echo "== rpmlint"

@@ -1,39 +1,27 @@
 #!/usr/bin/env bash
 # Makes a release of the checked-out commit into build/dist, each format from its one definition:
-#   - the source tarball randtable-VERSION.tar.gz (scripts/source-tarball.sh), which holds the
-#     rpm spec with its Version, Summary, %description and %changelog filled in;
+#   - the source tarball randtable-VERSION.tar.gz (scripts/source-tarball.sh), whose rpm spec has
+#     its version, summary, description and changelog filled in;
 #   - for amd64 and each architecture of cmake/cross-targets.txt the Debian packages randtable
-#     and randtable-dbgsym, built from debian/ and the tarball by sbuild (scripts/sbuild-build.sh)
-#     in a Debian 12 root, cross-built for the other architectures with the target's libraries
-#     in the root, from which dpkg-shlibdeps works out the dependencies; riscv64, which Debian 12
-#     has no packages for, in a Debian 13 root;
-#   - the rpm packages randtable and randtable-debuginfo, built from the tarball's spec by
-#     rpmbuild (scripts/rpm-build.sh), cross-compiled with Debian's cross compilers;
-#   - the static tarball randtable-VERSION-TRIPLET.tar.gz with its debug file (the package and
-#     cross-package presets), the Windows zip (the windows preset) and SHA256SUMS over them.
-# The package builds run as a normal user (scripts/as-build-user.sh) and leave the tests out:
-# CI's source packages' stage runs the whole suite in the distributions' builds. Then the checks
-# (tests/package), over the artefacts as a user gets them: lintian and hardening-check on every
-# Debian package, rpmlint on every rpm package; each architecture's packages unpacked
-# (dpkg-deb -x, rpm2cpio) and their programs run (under qemu-user) against the amd64 Debian
-# package's program, each report resolved with the debug package; the amd64 rpm packages
-# installed into an empty root, the static program alone in one, the zip under Wine, and
-# README.md's install table run on build/dist. Installs what it needs (as root) and works from
-# a fresh clone.
+#     and randtable-dbgsym from debian/ and the tarball, by sbuild (scripts/sbuild-build.sh) in a
+#     Debian 12 root, cross-built with the target's libraries in the root, from which
+#     dpkg-shlibdeps works out the dependencies (riscv64, which Debian 12 lacks, in a Debian 13
+#     root); the rpm packages randtable and randtable-debuginfo from the tarball's spec, by
+#     rpmbuild (scripts/rpm-build.sh), cross-compiled with Debian's cross compilers; the static
+#     tarball randtable-VERSION-TRIPLET.tar.gz with its debug file (the package and
+#     cross-package presets, in build/package and build/cross-package/TRIPLET);
+#   - the Windows zip (the windows preset, build/windows) and SHA256SUMS over them all.
+# The package builds run as a normal user (scripts/as-build-user.sh), in a folder of its home
+# that is the same in every release, without their tests (CI's source packages' stage runs them).
+# Then scripts/release-checks.sh checks the artefacts. Every archive is dated by the commit
+# (SOURCE_DATE_EPOCH) and the build folders are mapped out of the debug information, so two runs
+# on one commit give the same bytes. Installs what it needs (as root); works from a fresh clone.
 #
 # Usage: scripts/release.sh [--targets "TRIPLET..."] [--no-checks]
 #   --targets     the cross-compiled architectures, as GNU triplets (default: every one of
 #                 cmake/cross-targets.txt)
 #   --no-checks   none of the checks (for a second release of the same bytes)
 #   -h, --help    this text, and nothing else
-#
-#   ~BUILD_USER/randtable-release  the package builds, in the build user's home
-#   build/package                  amd64's static tarball: the package preset
-#   build/cross-package/TRIPLET    each other architecture's: the cross-package preset
-#   build/windows                  randtable-VERSION-win32.zip: the windows preset
-#   build/release-checks           the checks' scratch folders
-# Every archive is dated by the commit (SOURCE_DATE_EPOCH) and the build folders are mapped out
-# of the debug information, so two runs on one commit give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null
@@ -42,30 +30,15 @@ targets=$(awk '!/^#/ { print $1 }' cmake/cross-targets.txt)
 checks=yes
 while [ $# -gt 0 ]; do
   case "$1" in
-    -h | --help)
-      awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
-      exit 0
-      ;;
-    --targets)
-      targets=${2:?--targets takes GNU triplets}
-      shift 2
-      ;;
-    --no-checks)
-      checks=no
-      shift
-      ;;
-    *)
-      echo "release: unknown argument $1 (see --help)" >&2
-      exit 2
-      ;;
+    -h | --help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
+    --targets) targets=${2:?--targets takes GNU triplets}; shift 2 ;;
+    --no-checks) checks=no; shift ;;
+    *) echo "release: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
 done
-fail() {
-  echo "release: $*" >&2
-  exit 1
-}
+fail() { echo "release: $*" >&2; exit 1; }
 # target_field TRIPLET N: the Nth field of the target's line of cmake/cross-targets.txt.
-target_field() { awk -v target="$1" -v n="$2" '!/^#/ && $1 == target { print $n }' cmake/cross-targets.txt; }
+target_field() { awk -v t="$1" -v n="$2" '!/^#/ && $1 == t { print $n }' cmake/cross-targets.txt; }
 
 # The cross compilers of the rpm packages and the static tarballs (sbuild's roots have their own).
 needed=()
@@ -92,7 +65,6 @@ debian_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 
 rm -rf build/dist build/package build/cross-package build/windows
 mkdir -p build/dist
-# The package builds work in one folder of the build user's home, the same in every release.
 work=$(bash scripts/as-build-user.sh --home)/randtable-release
 rm -rf "$work"
 mkdir -p "$work"

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # Builds the rpm packages randtable and randtable-debuginfo from the source tarball, whose spec
-# defines them: `rpmbuild -ta`, as a normal user (scripts/as-build-user.sh), with what Fedora's
-# rpm set-up adds to rpm's own and Debian's rpm lacks (the debuginfo package of every build, the
-# build's scripts run by bash), the project's own hardening (Debian's rpm gives no hardening
-# flags), and the same bytes from one tarball: rpm dates the build and clamps every file's time
-# to SOURCE_DATE_EPOCH, the build host is a fixed name, and the build lies in OUTPUT_DIR/rpmbuild
-# (the release's is the same folder every time). --nodeps: this Debian machine has no rpm
-# database of its packages.
+# defines them: `rpmbuild -ta --nodeps` (this machine has no rpm database of its packages) as a
+# normal user (scripts/as-build-user.sh), with what Fedora's rpm set-up adds and Debian's lacks,
+# the project's own hardening (Debian's rpm gives no hardening flags), and the same bytes from
+# one tarball: the build dated and every file's time clamped to SOURCE_DATE_EPOCH, a fixed build
+# host, the build in OUTPUT_DIR/rpmbuild (the release's is the same folder every time).
 #   scripts/rpm-build.sh TARBALL OUTPUT_DIR [TRIPLET] [RPMBUILD_OPTION...]
 # TRIPLET (one of cmake/cross-targets.txt) cross-compiles with Debian's g++-TRIPLET for rpm's
 # name of that processor (the list's fifth column); without it, for this machine. The binary

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds a Debian source package with sbuild as Debian's build daemons do: unprivileged, in its
-# unshare mode, in a clean root of SUITE made from the chroot tarball of sbuild's documentation
-# (mmdebstrap --variant=buildd, in the build user's ~/.cache/sbuild, made again once a day old),
-# without network, at the machine's full parallelism, and lintian on the result, failing on any
-# error or warning. Runs as the build user (scripts/as-build-user.sh), from its standard input
-# when started as root; the .dsc and OUTPUT_DIR must be that user's.
+# unshare mode, in a clean root of SUITE from the chroot tarball of sbuild's documentation, without
+# network, at the machine's full parallelism, and lintian on the result, failing on any error or
+# warning. Runs as the build user (scripts/as-build-user.sh), from its standard input when
+# started as root; the .dsc and OUTPUT_DIR must be that user's.
 #   scripts/sbuild-build.sh SUITE DSC OUTPUT_DIR [SBUILD_OPTION...]
 # The packages, the .changes and the log (OUTPUT_DIR/build.log) land in OUTPUT_DIR. Prints the
 # summary of sbuild's log (Status, Lintian, the suite's result) and fails unless the build is

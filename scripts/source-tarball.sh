@@ -55,19 +55,11 @@ trap 'rm -rf "$scratch"' EXIT
 committed packaging/randtable.spec >"$scratch/randtable.spec.in"
 # Each @FIELD@ replaced by its text as it is (no character of the text is special).
 VERSION=$version SUMMARY=$summary DESCRIPTION=$description CHANGELOG=$changelog awk '
-  {
-    out = ""
-    while (match($0, /@[A-Z]+@/)) {
-      field = substr($0, RSTART + 1, RLENGTH - 2)
-      if (field !~ /^(VERSION|SUMMARY|DESCRIPTION|CHANGELOG)$/) {
-        print "source-tarball: the spec names an unknown @" field "@" > "/dev/stderr"
-        exit 1
-      }
-      out = out substr($0, 1, RSTART - 1) ENVIRON[field]
-      $0 = substr($0, RSTART + RLENGTH)
-    }
-    print out $0
-  }' "$scratch/randtable.spec.in" >"$scratch/randtable.spec"
+  BEGIN { count = split("VERSION SUMMARY DESCRIPTION CHANGELOG", fields, " ") }
+  { for (i = 1; i <= count; ++i) if (at = index($0, "@" fields[i] "@"))
+      $0 = substr($0, 1, at - 1) ENVIRON[fields[i]] substr($0, at + length(fields[i]) + 2)
+    print }' "$scratch/randtable.spec.in" >"$scratch/randtable.spec"
+! grep -n '@[A-Z]\+@' "$scratch/randtable.spec" || fail "the spec names another field than these"
 
 mkdir -p "$folder"
 tarball=$folder/randtable-$version.tar.gz
