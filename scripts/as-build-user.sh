@@ -14,6 +14,7 @@ fi
 if ! id "$user" >/dev/null 2>&1; then
   useradd --create-home --shell /bin/bash "$user"
 fi
+touch /etc/subuid /etc/subgid
 if ! grep -q "^$user:" /etc/subuid || ! grep -q "^$user:" /etc/subgid; then
   usermod --add-subuids 100000-165535 --add-subgids 100000-165535 "$user"
 fi

@@ -91,6 +91,7 @@ debian_packages() {
     # build instead.
     local setup="dpkg --add-architecture riscv64 && apt-get update -q && apt-get install -q -y"
     setup+=" --no-install-recommends debhelper cmake ninja-build crossbuild-essential-riscv64"
+    # shellcheck disable=SC2054 # a list of profiles, one word
     options+=(--host=riscv64 --profiles=cross,nocheck --build-dep-resolver=null
       "--chroot-setup-commands=$setup libc6-dev:riscv64")
     bash scripts/sbuild-build.sh trixie "$dsc" "$folder" "${options[@]}"

@@ -15,7 +15,7 @@ set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 TARBALL OUTPUT_DIR [TRIPLET] [RPMBUILD_OPTION...]" >&2; exit 2; }
 tarball=$(realpath "$1") out=$(realpath -m "$2")
 shift 2
-triplet= options=(--define "randtable_cmake_options -DRANDTABLE_HARDENING=ON")
+triplet='' options=(--define "randtable_cmake_options -DRANDTABLE_HARDENING=ON")
 case "${1:-}" in
   --rpm-arch=*) triplet=$2 arch=${1#--rpm-arch=}; shift 2 ;;
   -* | "") ;;
