@@ -41,10 +41,9 @@ fi
 top=$out/rpmbuild
 rm -rf "$top"
 mkdir -p "$top"
-# Fedora's settings: debuginfo packages (rpm's own %install, after which find-debuginfo runs),
-# the scripts run by bash (rpm's brp-* scripts are bash scripts; Debian's rpm runs them with sh),
-# and the licence's folder named after the package alone. Given as --define, which rpmbuild
-# keeps when a target's set-up is read.
+# Fedora's settings, as --define (which rpmbuild keeps when it reads a target's set-up): debuginfo
+# packages (rpm's own %install runs find-debuginfo), rpm's brp-* scripts run by bash (Debian's
+# rpm runs them with sh), and the licence's folder named after the package alone.
 fedora=(--define "_enable_debug_packages 1" --define "_buildshell /bin/bash"
   --define "__brp_compress /bin/bash /usr/lib/rpm/brp-compress %{?_prefix}"
   --define "_docdir_fmt %%{NAME}"

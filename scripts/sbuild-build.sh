@@ -18,12 +18,11 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 mkdir -p "$out"
 
-# The chroot tarball: sbuild's unshare mode finds SUITE-amd64.tar in ~/.cache/sbuild (and takes
-# any file whose name begins so: the lock and the tarball being made are hidden). One maker at a
-# time; a build that finds it made uses it. The root holds the suite as Debian's build daemons
-# build against it, its main archive alone: the security archive's updates reach the
-# architectures at different times, and a cross build needs the build machine's C library and
-# the target's of one version.
+# The chroot tarball, made again once a day old: sbuild's unshare mode takes SUITE-amd64.t* in
+# ~/.cache/sbuild (the lock and the tarball being made are hidden). One maker at a time. It
+# holds the suite's main archive alone, as the build daemons build against it: the security
+# archive reaches the architectures at different times, and a cross build needs the build
+# machine's C library and the target's of one version.
 cache=$HOME/.cache/sbuild
 tarball=$cache/$suite-amd64.tar
 mkdir -p "$cache"
