@@ -9,6 +9,8 @@
 #   trixie-clang-19       trixie with clang 19 (packaging/sbuild-clang-19.conf)
 #   rpm, rpm-nocheck      rpmbuild -ta (scripts/rpm-build.sh), the suite in %check or --without
 #                         check; rpmlint on the binary and source packages
+# As in the other builds (scripts/ci-other-builds.sh), no test skips, and where the program runs
+# here (Debian 12's) the same answers give the bytes and exit codes of the g++ 12 release build.
 # The builds work in the build user's home (scripts/as-build-user.sh); each build's packages and
 # logs are then copied to build/source-packages/BUILD. Each build runs to its end; the stage
 # fails if one failed.
@@ -43,6 +45,9 @@ cp -R debian "$work/randtable-$version/"
 chown -R "$(stat -c %U "$work/..")" "$work"
 (cd "$work" && bash "$OLDPWD/scripts/as-build-user.sh" dpkg-source -b "randtable-$version" >/dev/null)
 dsc=$(ls "$work"/randtable_*.dsc)
+cmake --workflow --preset release >"$results/release.log" 2>&1 ||
+  { tail -n 30 "$results/release.log" >&2; echo "the release build failed" >&2; exit 1; }
+bash scripts/ci-other-builds.sh --answers build/release/randtable >"$results/reference.answers"
 
 # debian_build BUILD: one sbuild build and its checks.
 debian_build() {
@@ -62,8 +67,15 @@ debian_build() {
     blhc --all --debian "$out/build.log" || { echo "blhc found faults in $out/build.log" >&2; return 1; }
     echo "blhc: no finding"
   fi
-  # The tests that skipped, each saying why in the log.
-  grep -E '^ *[0-9]+/[0-9]+ Test .*\*\*\*Skipped' "$out/build.log" || true
+  ! grep -E '^ *[0-9]+/[0-9]+ Test .*\*\*\*Skipped' "$out/build.log" ||
+    { echo "tests skipped; the log says why" >&2; return 1; }
+  if [ "$suite" = bookworm ]; then
+    dpkg-deb -x "$(ls "$out"/randtable_*.deb)" "$out/unpacked"
+    bash scripts/ci-other-builds.sh --answers "$out/unpacked/usr/bin/randtable" >"$out/answers"
+    diff "$results/reference.answers" "$out/answers" >&2 ||
+      { echo "the packaged program's answers are not the release build's" >&2; return 1; }
+    echo "answers: the release build's"
+  fi
   if [ "$name" = "$suite" ]; then
     piuparts_check "$suite" "$out" || return 1
   fi
