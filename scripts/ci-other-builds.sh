@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
 # Builds and tests randtable the ways users build it, beside the project's own presets, and
-# checks that each way gives the same program:
+# checks that each way gives the same program (Debian's own builds are sbuild's, in
+# scripts/ci-source-packages.sh):
 #   g++-11, g++-12, clang-14, clang-16  each compiler of Debian 12, RelWithDebInfo
 #   fedora       what %cmake does with Fedora's flags (LTO among them): CMAKE_BUILD_TYPE=None, a
 #                build folder redhat-linux-build (no Fedora tools run here: a named emulation)
-# (Debian's own builds are sbuild's, in scripts/ci-source-packages.sh.) In each build: no warning
-# (compiler, linker or CMake); its tests pass, none skipped (scripts/ci-no-skips.sh), the
-# end-to-end tests that resolve report addresses with addr2line among them; and the same answers
-# give the bytes and exit codes of the g++ 12 release build (report addresses masked). The whole
-# suite runs in clang-16 and fedora, the end-to-end tests (label e2e) in the rest; --full runs
-# the whole suite in every build.
+# In each: no warning (compiler, linker, CMake); the tests pass, none skipped, among them those
+# that resolve report addresses with addr2line; the same answers give the g++ 12 release build's
+# bytes and exit codes (addresses masked). The whole suite runs in clang-16 and fedora, the
+# end-to-end tests (label e2e) in the rest, the whole suite in every one with --full.
 #   scripts/ci-other-builds.sh [--full] [--list] [BUILD...]
-# with no BUILD every build above; --list names them. Each build works in build/other-builds/BUILD
-# on a copy of the working tree (no git checkout, as a distribution's unpacked tarball, dated by
-# SOURCE_DATE_EPOCH, the commit's time), its logs there. A failure names the build and the step
-# (configure, build, warnings, tests, skips, answers); the script goes on with the next build,
-# lists every build's result and time, and fails if one failed. Installs what it needs as root.
+# with no BUILD every build above; --list names them. Each works in build/other-builds/BUILD on a
+# copy of the working tree (no git checkout, dated by SOURCE_DATE_EPOCH, the commit's time). A
+# failure names the build and the step; the script goes on with the next, lists every build's
+# result and time, and fails if one failed. Installs what it needs as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD

@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
-# Builds the packages as the distributions' build farms do, from the source tarball of HEAD
-# (scripts/source-tarball.sh), unprivileged, and checks what each build gives (CONTRIBUTING's
-# "Other compilers and the distributions' builds" lists them):
+# Builds the packages as the distributions' build farms do, from the source tarball of HEAD,
+# unprivileged, in the build user's home (scripts/as-build-user.sh), and checks each build
+# (CONTRIBUTING's "Other compilers and the distributions' builds" tells them):
 #   bookworm, trixie      sbuild in a clean Debian 12 or 13 root (scripts/sbuild-build.sh), the
-#                         whole suite, lintian failing on warnings; blhc on the log; piuparts
+#                         whole suite, none skipped, lintian failing on warnings; blhc; piuparts
 #   bookworm-nocheck, trixie-nocheck   the same with nocheck: no tests, no GoogleTest
 #   bookworm-lto          bookworm with optimize=+lto, as Ubuntu builds (packaging/sbuild-lto.conf)
 #   trixie-clang-19       trixie with clang 19 (packaging/sbuild-clang-19.conf)
-#   rpm, rpm-nocheck      rpmbuild -ta (scripts/rpm-build.sh), the suite in %check or --without
-#                         check; rpmlint on the binary and source packages
-# As in the other builds (scripts/ci-other-builds.sh), no test skips, and where the program runs
-# here (Debian 12's) the same answers give the bytes and exit codes of the g++ 12 release build.
-# The builds work in the build user's home (scripts/as-build-user.sh); each build's packages and
-# logs are then copied to build/source-packages/BUILD. Each build runs to its end; the stage
-# fails if one failed.
+#   rpm, rpm-nocheck      rpmbuild -ta (scripts/rpm-build.sh), with or without %check; rpmlint
+# Debian 12's programs, which run here, must give the release build's answers. Each build's
+# packages and logs go to build/source-packages/BUILD; the stage fails if one build failed.
 #   scripts/ci-source-packages.sh [BUILD...]     default: every build above
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,12 +57,8 @@ debian_build() {
   bash scripts/sbuild-build.sh "$suite" "$dsc" "$out" ${options[@]+"${options[@]}"} || return 1
   # Every compile and link line with the distribution's flags, at the build's parallelism. Debian
   # 12's blhc knows the names of gcc's compilers only, and finds no compiler line in clang's log.
-  if [[ "$name" == *-clang-* ]]; then
-    echo "blhc: not run (it does not know clang's compiler names)"
-  else
-    blhc --all --debian "$out/build.log" || { echo "blhc found faults in $out/build.log" >&2; return 1; }
-    echo "blhc: no finding"
-  fi
+  if [[ "$name" == *-clang-* ]]; then echo "blhc: not run (it does not know clang's compilers)"
+  else blhc --all --debian "$out/build.log" && echo "blhc: no finding" || return 1; fi
   ! grep -E '^ *[0-9]+/[0-9]+ Test .*\*\*\*Skipped' "$out/build.log" ||
     { echo "tests skipped; the log says why" >&2; return 1; }
   if [ "$suite" = bookworm ]; then
@@ -85,10 +77,7 @@ debian_build() {
 # copy of the build's root (needs root).
 piuparts_check() {
   local suite=$1 out=$2 root
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "piuparts: not run (it needs root)"
-    return 0
-  fi
+  [ "$(id -u)" -eq 0 ] || { echo "piuparts: not run (it needs root)"; return 0; }
   root=$(mktemp -d)
   tar -xf "$(bash scripts/as-build-user.sh --home)/.cache/sbuild/$suite-amd64.tar" -C "$root" \
     --exclude='./dev/*'
