@@ -82,7 +82,7 @@ endif()
 # itself: static-pie where the toolchain's C library has its start file (rcrt1.o), so that
 # address-space randomisation still applies; plain static elsewhere. Built from the same objects
 # as the program, so with the same hardening. Nothing installs it: only the builds that make the
-# tarball ask for it (the package presets, and the dev preset, whose tests check the tarball). It
+# tarball ask for it (the package presets, whose release checks the tarball). It
 # needs the static archives of the C and C++ libraries, which not every system installs.
 option(RANDTABLE_STATIC "Build the statically linked program of the tarball" OFF)
 if(RANDTABLE_STATIC)

@@ -1,36 +1,19 @@
 #!/usr/bin/env bash
-# Builds and tests randtable the ways users and distributions build it, beside the project's own
-# presets, and checks that each way gives the same program:
+# Builds and tests randtable the ways users build it, beside the project's own presets, and
+# checks that each way gives the same program (Debian's own builds are sbuild's, in
+# scripts/ci-source-packages.sh):
 #   g++-11, g++-12, clang-14, clang-16  each compiler of Debian 12, RelWithDebInfo
-#   debian       as debhelper's cmake build configures it: CMAKE_BUILD_TYPE=None,
-#                CMAKE_INSTALL_PREFIX=/usr, the flags of dpkg-buildflags asked in the source folder
-#                (its -ffile-prefix-map makes the debug paths relative), a build folder
-#                obj-x86_64-linux-gnu in the source tree, make and then ctest
-#   debian-lto   the same with DEB_BUILD_MAINT_OPTIONS=optimize=+lto (Ubuntu's way)
 #   fedora       what %cmake does with Fedora's flags (LTO among them): CMAKE_BUILD_TYPE=None, a
-#                build folder redhat-linux-build
-#   trixie-g++-14, trixie-clang-19, trixie-debian
-#                Debian 13's compilers and CMake, and its debhelper way, in a root that
-#                scripts/debian-root.sh makes with mmdebstrap (build/other-builds/root-trixie)
-# In each build: the build gives no warning (compiler, linker or CMake); its tests pass, and none
-# of them skips (scripts/ci-no-skips.sh), so the end-to-end tests that resolve each report
-# address to a source line of its function with addr2line have run; and the same answers give the
-# same bytes and exit codes as the g++ 12 release build (tables, error reports less their
-# addresses, closed, unreadable and full descriptors).
-#
-# What runs: the whole suite (every target, every test) in clang-16 and fedora (a clang, and an
-# LTO build with a distribution's flags); the rest build only the program and the end-to-end tests
-# (the e2e label) and run those. This fits CI's 9 minutes on 2 cores. --full runs the whole suite
-# in every build. The Debian 13 root has no Wine, so its builds leave the Wine tests out (they
-# test randtable.exe, which no Linux compiler touches).
+#                build folder redhat-linux-build (no Fedora tools run here: a named emulation)
+# In each: no warning (compiler, linker, CMake); the tests pass, none skipped, among them those
+# that resolve report addresses with addr2line; the same answers give the g++ 12 release build's
+# bytes and exit codes (addresses masked). The whole suite runs in clang-16 and fedora, the
+# end-to-end tests (label e2e) in the rest, the whole suite in every one with --full.
 #   scripts/ci-other-builds.sh [--full] [--list] [BUILD...]
-# with no BUILD every build above; --list names them. Each build works in build/other-builds/BUILD
-# on a copy of the working tree (the source folder that a distribution unpacks: no git checkout,
-# dated by SOURCE_DATE_EPOCH, the commit's time, as the package tools set it), its logs there.
-# A failure names the build and the step (configure, build, warnings, tests with the failing
-# tests' names, skips, answers with the first difference), and the script goes on with the next
-# build; the summary at the end lists every build's result and time, and the exit status is 1 if
-# any failed. Installs what it needs as root (scripts/ensure-packages.sh).
+# with no BUILD every build above; --list names them. Each works in build/other-builds/BUILD on a
+# copy of the working tree (no git checkout, dated by SOURCE_DATE_EPOCH, the commit's time). A
+# failure names the build and the step; the script goes on with the next, lists every build's
+# result and time, and fails if one failed. Installs what it needs as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -65,7 +48,7 @@ CASES
 }
 
 # --answers BINARY: writes each case's output and exit code, addresses masked. Runs where the
-# binary runs: on this machine, or in the root it was built in.
+# binary runs.
 if [ "${1:-}" = --answers ]; then
   binary=$2 scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
@@ -90,8 +73,7 @@ fi
 
 exec </dev/null
 full=0
-all_builds=(g++-11 g++-12 clang-14 clang-16 debian debian-lto fedora trixie-g++-14
-  trixie-clang-19 trixie-debian)
+all_builds=(g++-11 g++-12 clang-14 clang-16 fedora)
 builds=()
 for argument in "$@"; do
   case "$argument" in
@@ -110,18 +92,10 @@ done
 jobs=$(nproc)
 [ "$jobs" -le 4 ] || jobs=4
 work=$top/build/other-builds
-trixie_root=$work/root-trixie
-# Debian 13's root: its compilers, CMake and what the end-to-end tests run (strace, addr2line,
-# and llvm-addr2line for clang's debug information, qemu-x86_64), and for the whole suite the
-# tools of the docs' and packages' tests.
-trixie_packages=(cmake make g++ clang-19 llvm-19 libgtest-dev libgmock-dev strace binutils qemu-user
-  groff-base mandoc rpm cpio zip unzip file)
-
-# This machine's: the compilers, mmdebstrap, and what the whole suite's tests run, so that none
-# of them skips (the Wine tests' cross compiler and Wine among them).
+# The compilers, and what the whole suite's tests run, so that none of them skips (the Wine
+# tests' cross compiler and Wine among them).
 host_packages=(cmake make g++-11 g++-12 clang-14 clang-16 llvm-16 libgtest-dev libgmock-dev
-  strace binutils qemu-user dpkg-dev mmdebstrap groff-base mandoc g++-mingw-w64-i686 wine
-  wine32:i386 zip unzip rpm cpio)
+  strace binutils qemu-user groff-base mandoc g++-mingw-w64-i686 wine wine32:i386 zip unzip)
 bash scripts/ensure-packages.sh "${host_packages[@]}"
 mkdir -p "$work"
 
@@ -148,12 +122,10 @@ cmake -S . -B "$reference" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=g++-12 \
   { tail -n 30 "$work/reference.log" >&2; echo "the reference build failed" >&2; exit 1; }
 bash "$0" --answers "$reference/randtable" >"$work/reference.answers"
 
-# The variables that debhelper and Fedora's %cmake give every project, whether it uses them or
-# not: CMake's warning that the project left them unused is the packagers' own, not a fault.
-packager_variables=(CMAKE_EXPORT_NO_PACKAGE_REGISTRY CMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY
-  FETCHCONTENT_FULLY_DISCONNECTED CMAKE_C_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELEASE
-  CMAKE_Fortran_FLAGS_RELEASE CMAKE_INSTALL_DO_STRIP SHARE_INSTALL_PREFIX INCLUDE_INSTALL_DIR
-  LIB_INSTALL_DIR SYSCONF_INSTALL_DIR LIB_SUFFIX BUILD_SHARED_LIBS CMAKE_INSTALL_LIBDIR)
+# The variables that Fedora's %cmake gives every project, whether it uses them or not: CMake's
+# warning that the project left them unused is the packagers' own, not a fault.
+packager_variables=(CMAKE_C_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELEASE CMAKE_INSTALL_DO_STRIP
+  SHARE_INSTALL_PREFIX BUILD_SHARED_LIBS CMAKE_INSTALL_LIBDIR)
 # cmake_warnings: the CMake warnings of a configure log, each block on one line, less the one
 # about the packagers' variables alone.
 cmake_warnings() {
@@ -183,17 +155,12 @@ run_build() {
   # commit's time, as dpkg-buildpackage and rpmbuild set it from the changelog.
   local epoch
   epoch=$(git log -1 --format=%ct)
-  local runner=(env "SOURCE_DATE_EPOCH=$epoch" "GIT_CEILING_DIRECTORIES=$work") root=""
+  local runner=(env "SOURCE_DATE_EPOCH=$epoch" "GIT_CEILING_DIRECTORIES=$work")
   local compiler="" style=preset scope=e2e
   case "$name" in
     g++-11 | g++-12 | clang-14) compiler=$name ;;
     clang-16) compiler=$name scope=full ;;
-    debian) style=debian ;;
-    debian-lto) style=debian-lto ;;
     fedora) style=fedora scope=full ;;
-    trixie-g++-14) compiler=g++-14 root=$trixie_root ;;
-    trixie-clang-19) compiler=clang-19 root=$trixie_root ;;
-    trixie-debian) style=debian root=$trixie_root ;;
   esac
   [ "$full" -eq 0 ] || scope=full
   case "$compiler" in
@@ -201,15 +168,6 @@ run_build() {
   esac
   echo "== $name: $style build${compiler:+ with $compiler}, ${scope/e2e/end-to-end tests}" \
     "($dir)"
-
-  if [ -n "$root" ]; then
-    bash scripts/debian-root.sh trixie "$root" "${trixie_packages[@]}" ||
-      { fail "$name" "making the Debian 13 root"; return; }
-    # The build folder is bound at its own path in the root, so that every path is the same
-    # inside and out.
-    runner=(bash "$top/scripts/debian-root.sh" --run "$root" --bind "$dir:$dir"
-      env "SOURCE_DATE_EPOCH=$epoch")
-  fi
 
   rm -rf "$dir"
   mkdir -p "$source"
@@ -222,28 +180,6 @@ run_build() {
       build=$dir/build
       configure=(cmake -S "$source" -B "$build" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER="$compiler"
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANDTABLE_BENCHMARKS=OFF)
-      ;;
-    debian | debian-lto)
-      build=$source/obj-x86_64-linux-gnu
-      local options=""
-      [ "$style" = debian ] || options=optimize=+lto
-      local variable CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
-      for variable in CFLAGS CXXFLAGS CPPFLAGS LDFLAGS; do
-        printf -v "$variable" '%s' "$("${runner[@]}" /bin/sh -c \
-          "cd '$source' && DEB_BUILD_MAINT_OPTIONS='$options' dpkg-buildflags --get $variable")"
-      done
-      # debhelper adds CPPFLAGS to CFLAGS and CXXFLAGS, since CMake does not read it.
-      flags=("CFLAGS=$CFLAGS $CPPFLAGS" "CXXFLAGS=$CXXFLAGS $CPPFLAGS" "CPPFLAGS=$CPPFLAGS"
-        "LDFLAGS=$LDFLAGS")
-      # debhelper's standard cmake settings (Debian::Debhelper::Buildsystem::cmake).
-      configure=(/bin/sh -c "mkdir -p '$build' && cd '$build' && exec \"\$@\"" sh
-        env "${flags[@]}" cmake -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_BUILD_TYPE=None
-        -DCMAKE_INSTALL_SYSCONFDIR=/etc -DCMAKE_INSTALL_LOCALSTATEDIR=/var
-        -DCMAKE_EXPORT_NO_PACKAGE_REGISTRY=ON -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
-        -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON -DFETCHCONTENT_FULLY_DISCONNECTED=ON
-        -DCMAKE_INSTALL_RUNSTATEDIR=/run -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-        "-GUnix Makefiles" -DCMAKE_VERBOSE_MAKEFILE=ON -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu
-        ..)
       ;;
     fedora)
       build=$source/redhat-linux-build
@@ -264,9 +200,6 @@ run_build() {
   esac
   # The whole suite builds every target, as a package build does; the end-to-end tests only the
   # program and their own executable.
-  # The Debian 13 root has no Wine: the Wine tests, which test randtable.exe, the same from
-  # every Linux build, run in the builds on this machine.
-  [ -z "$root" ] || configure+=(-DRANDTABLE_WINE_TESTS=OFF)
   make_build=(cmake --build "$build" -j "$jobs")
   tests=(ctest --test-dir "$build" -j "$jobs" --output-on-failure --output-junit junit.xml)
   if [ "$scope" = e2e ]; then

@@ -1,27 +1,22 @@
 #!/usr/bin/env bash
-# Checks the program in each Debian package named for the protections that Debian's hardened
-# builds give (hardening-check, package devscripts): PIE, the stack protector, fortified
-# functions, full RELRO and immediate binding. Fails when one is missing.
+# Checks the program in each Debian package named for the protections of Debian's hardened
+# builds (hardening-check, package devscripts): PIE, the stack protector, fortified functions,
+# full RELRO and immediate binding; fails when one is missing. A package of another architecture
+# gets that architecture's objdump (binutils-TRIPLET): the host's disassembles x86 alone. Two
+# lines of its report are no finding; the note printed under each says why.
 #   hardening-check.sh PACKAGE.deb...
-# hardening-check disassembles the program with objdump, which here knows only x86 ("can't
-# disassemble for architecture UNKNOWN!" for any other): a package of another architecture gets
-# that architecture's own objdump (TRIPLET-objdump, binutils-TRIPLET). Two lines of its report
-# are no finding; the note printed under each says why.
 set -euo pipefail
 bash "$(dirname "$0")/ensure-packages.sh" devscripts binutils dpkg-dev
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # hardening-check looks for the probe loop of a variable or very large frame in x86-64 code.
-stack_clash_note="  (Stack clash protection: the program is built with -fstack-clash-protection, but
-  none of its frames is variable or near a page (the largest take about 1 KiB), so the compiler
-  put in no probe, and hardening-check recognises probes in x86-64 code only.)"
+stack_clash_note="  (Stack clash protection: built with -fstack-clash-protection, but no frame is
+  variable or near a page (the largest about 1 KiB), so the compiler put in no probe.)"
 # hardening-check looks for the x86 CET marking (IBT, SHSTK) only.
-cf_note="  (Control flow integrity: on x86 the program's own objects carry the CET marking
-  (-fcf-protection), on arm64 its like, BTI and PAC (-mbranch-protection=standard), but Debian
-  12's start files (Scrt1.o, crti.o, crtn.o) carry none, so the linker leaves it out of the
-  program; the other architectures have no such marking. Not required (--nocfprotection); the
-  arm64 code still signs its return addresses.)"
+cf_note="  (Control flow integrity: the program's objects carry the CET marking (-fcf-protection)
+  on x86, BTI and PAC on arm64, but Debian 12's start files carry none, so the linker leaves it
+  out of the program. Not required (--nocfprotection); arm64 still signs return addresses.)"
 
 build_architecture=$(dpkg --print-architecture)
 status=0

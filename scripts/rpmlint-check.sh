@@ -2,17 +2,11 @@
 # Runs rpmlint on the rpm packages named, with the project's settings (packaging/rpmlint.toml)
 # and filters (packaging/randtable.rpmlintrc, one reason a filter); fails on any error (E:) or
 # warning (W:) that is left, and names it.
-#   rpmlint-check.sh [--rpmlintrc FILE] PACKAGE.rpm...
-# --rpmlintrc names another filter file (packaging/randtable-spec.rpmlintrc for the packages
-# built from the spec).
+#   rpmlint-check.sh PACKAGE.rpm...
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/ensure-packages.sh" rpmlint
 rpmlintrc=$here/packaging/randtable.rpmlintrc
-if [ "${1:-}" = --rpmlintrc ]; then
-  rpmlintrc=$2
-  shift 2
-fi
 echo "rpmlint $*"
 status=0
 findings=$(rpmlint -c "$here/packaging/rpmlint.toml" -r "$rpmlintrc" "$@" 2>&1) ||

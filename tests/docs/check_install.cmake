@@ -1,5 +1,5 @@
 # Installs the build into a scratch prefix and checks what lands there: the program, which runs,
-# the manual page, unchanged, and the copyright file and the changelog (NEWS).
+# the manual page, unchanged, and the licence and the changelog (LICENSE, NEWS).
 #   cmake -DBUILD_DIR=... -DCONFIG=... -DPREFIX=... -DBINDIR=bin -DMANDIR=share/man
 #         -DDOCDIR=share/doc/randtable -DMAN_PAGE=.../man/randtable.1
 #         -DPROMPTS_FILE=.../tests/support/prompts.txt [-DEMULATOR="qemu-... -L ..."]
@@ -21,7 +21,7 @@ if(NOT result EQUAL 0)
 endif()
 
 if(NOT DOCDIR)
-  message(FATAL_ERROR "DOCDIR must name the folder of the copyright file and the changelog")
+  message(FATAL_ERROR "DOCDIR must name the folder of the licence and the changelog")
 endif()
 foreach(dir IN ITEMS BINDIR MANDIR DOCDIR)
   if(NOT IS_ABSOLUTE "${${dir}}")
@@ -30,7 +30,7 @@ foreach(dir IN ITEMS BINDIR MANDIR DOCDIR)
 endforeach()
 set(program "${PREFIX}${BINDIR}/randtable")
 set(page "${PREFIX}${MANDIR}/man1/randtable.1")
-foreach(file IN ITEMS "${program}" "${page}" "${PREFIX}${DOCDIR}/copyright"
+foreach(file IN ITEMS "${program}" "${page}" "${PREFIX}${DOCDIR}/LICENSE"
     "${PREFIX}${DOCDIR}/NEWS")
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "not installed: ${file}\n${log}")

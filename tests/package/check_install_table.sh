@@ -7,11 +7,10 @@
 # rpm --root, neither checking dependencies, which the empty root cannot meet); the Windows
 # commands run under Wine where it is installed. Checks the architectures table too (after
 # "<!-- check: architectures -->"): this machine's and each of cmake/cross-targets.txt, with
-# the Debian and the rpm name that cmake/Packaging.cmake gives it.
+# the Debian and the rpm name that the list gives it.
 #   check_install_table.sh SOURCE_DIR SCRATCH_DIR FOLDER...
-# The folders hold the release's files for this machine as the package tests made them (.deb,
-# .rpm, .tar.gz and its .debug, .zip); a FOLDER may be one such file. Exit 77 (skipped) without
-# dpkg, rpm or tar.
+# The folders hold the release's files for this machine (build/dist: .deb, .rpm, .tar.gz and its
+# .debug, .zip); a FOLDER may be one such file. Exit 77 (skipped) without dpkg, rpm or tar.
 set -eu
 checker=check_install_table
 . "$(dirname "$0")/check_start.sh"
@@ -31,13 +30,8 @@ spans() { printf '%s\n' "$1" | grep -o '`[^`]*`' | tr -d '`'; }
 cell() { printf '%s\n' "$1" | awk -F ' [|] ' -v n="$2" '{ sub(/^[|] /, ""); sub(/ [|]$/, ""); print $n }'; }
 
 # The architectures: Debian's name, rpm's and the GNU triplet of each.
-rpm_names=$(awk '/^set\(rpm_arches / { on = 1 } on { last = /\)/; gsub(/set\(rpm_arches|\)/, ""); print }
-  on && last { exit }' "$source_dir/cmake/Packaging.cmake" | tr ' ' '\n' | grep ':')
-expected=$( (echo "x86_64-linux-gnu amd64"; awk '!/^#/ { print $1, $2 }' "$source_dir/cmake/cross-targets.txt") |
-  while read -r triplet debian; do
-    rpm_name=$(echo "$rpm_names" | sed -n "s/^$debian://p")
-    echo "$debian $rpm_name $triplet"
-  done | sort)
+expected=$( (echo "x86_64-linux-gnu amd64 x86_64"; awk '!/^#/ { print $1, $2, $5 }' "$source_dir/cmake/cross-targets.txt") |
+  while read -r triplet debian rpm_name; do echo "$debian $rpm_name $triplet"; done | sort)
 shown=$(rows architectures | while IFS= read -r row; do
   echo "$(spans "$(cell "$row" 2)") $(spans "$(cell "$row" 3)") $(spans "$(cell "$row" 4)")"
 done | sort)

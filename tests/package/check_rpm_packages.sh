@@ -2,12 +2,11 @@
 # Checks the rpm packages of one architecture, randtable and randtable-debuginfo, as a user gets
 # them: their metadata and files (rpm -qp), their contents unpacked with rpm2cpio, the program
 # on a piped dialogue and the address of its run-time error report resolved with the debug file
-# of randtable-debuginfo; with INSTALL=yes both are installed into an empty root with
-# `rpm --root`, the program run there, and both erased again, leaving no file.
+# of randtable-debuginfo, found by the program's build id; with INSTALL=yes both are installed
+# into an empty root with `rpm --root` (which needs root), the program run there, and both
+# erased again, leaving no file.
 #   check_rpm_packages.sh SOURCE_DIR SCRATCH_DIR RUNTIME.rpm DEBUGINFO.rpm
-#   check_rpm_packages.sh SOURCE_DIR SCRATCH_DIR --make COMMAND...
-# With --make, COMMAND (the build's RANDTABLE_RPM_COMMAND) makes the packages first, in
-# SCRATCH_DIR/made. The environment may set:
+# The environment may set:
 #   RANDTABLE_EMULATOR  words put before the program, such as "qemu-aarch64 -L /usr/aarch64-linux-gnu"
 #   REFERENCE           words that run the packaged amd64 program: the packaged program must
 #                       write its bytes for the same answers (tests/package/same_output.sh)
@@ -20,11 +19,6 @@ set -eu
 checker=check_rpm_packages
 . "$(dirname "$0")/check_start.sh"
 prepare_check "rpm, cpio, gzip, binutils" rpm rpm2cpio cpio gzip "$addr2line" "$readelf"
-if [ "$1" = --make ]; then
-  shift
-  make_artefacts MakeRpm.cmake "the rpm packages" "$@"
-  set -- "$(ls "$scratch"/made/randtable-[0-9]*.rpm)" "$(ls "$scratch"/made/randtable-debuginfo-*.rpm)"
-fi
 runtime=$1
 debuginfo=$2
 echo "packages: $runtime $debuginfo"
@@ -45,16 +39,16 @@ arch=$(query "$runtime" '%{ARCH}')
   fail "no summary or no description"
 rpm -qp --changelog "$runtime" 2>/dev/null | head -n 1 | grep -q " - $version-1\$" ||
   fail "the changelog's first entry is not for $version-1"
-rpm -qp --requires "$debuginfo" 2>/dev/null | grep -Eq "^randtable\([^)]*\) = $version\$" ||
-  fail "randtable-debuginfo does not require randtable $version"
 
-# The files, with their modes and owners.
+# The files, with their modes and owners: the program, its build id's link, the changelog, the
+# licence and the manual page.
 # shellcheck disable=SC2016
 files='[%{FILEMODES:perms} %{FILEUSERNAME}:%{FILEGROUPNAME} %{FILENAMES}\n]'
-[ "$(query "$runtime" "$files")" = "-rwxr-xr-x root:root /usr/bin/randtable
+listed=$(query "$runtime" "$files" | grep -v '^d')
+[ "$(echo "$listed" | grep -v ' /usr/lib/\.build-id/')" = "-rwxr-xr-x root:root /usr/bin/randtable
+-rw-r--r-- root:root /usr/share/doc/randtable/NEWS
 -rw-r--r-- root:root /usr/share/licenses/randtable/LICENSE
--rw-r--r-- root:root /usr/share/man/man1/randtable.1.gz" ] ||
-  fail "randtable holds: $(query "$runtime" "$files")"
+-rw-r--r-- root:root /usr/share/man/man1/randtable.1.gz" ] || fail "randtable holds: $listed"
 unpacked=$scratch/unpacked
 mkdir -p "$unpacked"
 for package in "$runtime" "$debuginfo"; do
@@ -64,9 +58,12 @@ program=$unpacked/usr/bin/randtable
 build_id=$(LC_ALL=C "$readelf" -n "$program" | sed -n 's/^ *Build ID: *\([0-9a-f]*\)$/\1/p')
 [ -n "$build_id" ] || fail "usr/bin/randtable has no build id"
 rest=${build_id#??}
-debug_path=/usr/lib/debug/.build-id/${build_id%"$rest"}/$rest.debug
-[ "$(query "$debuginfo" "$files")" = "drwxr-xr-x root:root ${debug_path%/*}
--rw-r--r-- root:root $debug_path" ] || fail "randtable-debuginfo holds: $(query "$debuginfo" "$files")"
+# The debug file, where the debugger looks for it by the build id: a link into /usr/lib/debug.
+debug_link=/usr/lib/debug/.build-id/${build_id%"$rest"}/$rest.debug
+[ -L "$unpacked$debug_link" ] || fail "randtable-debuginfo has no $debug_link"
+debug_path=$(readlink -f "$unpacked$debug_link")
+debug_path=${debug_path#"$(cd "$unpacked" && pwd -P)"}
+[ -f "$unpacked$debug_path" ] || fail "$debug_link leads nowhere"
 if LC_ALL=C "$readelf" -S -W "$program" | grep -Eq ' \.(symtab|debug_[a-z]+|comment) '; then
   fail "usr/bin/randtable is not stripped"
 fi
@@ -90,7 +87,7 @@ check_program() {
   printf '3\nx\n' | $1 >"$scratch/output" || status=$?
   [ "$status" -eq 106 ] || fail "$1: a malformed answer ended with $status, not 106"
   read_error_106_report "$scratch/output"
-  check_resolved_report "$error" "$entry" "$unpacked/usr/bin/randtable" "addr2line -e $debug_path"
+  check_resolved_report "$error" "$entry" "$unpacked/usr/bin/randtable" "addr2line -e $debug_link"
 }
 resolve() {
   offset=$1

@@ -1,8 +1,8 @@
-# Sourced first by the package checks whose arguments begin SOURCE_DIR SCRATCH_DIR (the rpm
-# packages, the static tarball, the README's install table), after the caller has set `checker`
-# (its name, for messages): takes the two folders off the arguments, sets `source_dir`,
-# `scratch`, `addr2line` and `readelf` (the environment's ADDR2LINE and READELF, or the host's),
-# defines `fail`, and brings in the helpers that the checks share.
+# Sourced first by the package checks whose arguments begin SOURCE_DIR SCRATCH_DIR (the Debian
+# and rpm packages, the static tarball, the README's install table), after the caller has set
+# `checker` (its name, for messages): takes the two folders off the arguments, sets
+# `source_dir`, `scratch`, `addr2line` and `readelf` (the environment's ADDR2LINE and READELF,
+# or the host's), defines `fail`, and brings in the helpers that the checks share.
 source_dir=$1
 scratch=$2
 shift 2
@@ -15,7 +15,6 @@ fail() {
 }
 . "$(dirname "$0")/resolved_report.sh"
 . "$(dirname "$0")/same_output.sh"
-. "$(dirname "$0")/source_date.sh"
 
 # prepare_check LIST TOOL... ends the check as skipped (77) when a tool is missing (LIST, when
 # not empty, names what to install), then empties the scratch folder and makes `scratch` an
@@ -29,15 +28,4 @@ prepare_check() {
   rm -rf "$scratch"
   mkdir -p "$scratch"
   scratch=$(cd "$scratch" && pwd)
-}
-
-# make_artefacts SCRIPT WHAT COMMAND... makes the artefacts with COMMAND (the build's command for
-# them) and cmake/SCRIPT into $scratch/made; WHAT names them when that fails.
-make_artefacts() {
-  script=$1
-  what=$2
-  shift 2
-  date_archives "$source_dir"
-  "$@" -DOUTPUT_DIR="$scratch/made" -P "$source_dir/cmake/$script" >"$scratch/make.log" 2>&1 ||
-    { cat "$scratch/make.log" >&2; fail "$what could not be made"; }
 }

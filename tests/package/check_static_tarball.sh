@@ -7,9 +7,7 @@
 # chroot, or where that is not allowed a user namespace's), else as it is or under
 # RANDTABLE_EMULATOR.
 #   check_static_tarball.sh SOURCE_DIR SCRATCH_DIR TARBALL DEBUG_FILE
-#   check_static_tarball.sh SOURCE_DIR SCRATCH_DIR --make COMMAND...
-# With --make, COMMAND (the build's RANDTABLE_TARBALL_COMMAND) makes both first, in
-# SCRATCH_DIR/made. The environment may set:
+# The environment may set:
 #   RANDTABLE_EMULATOR  words put before the program: qemu-user without a sysroot (qemu-aarch64)
 #   REFERENCE           words that run the packaged amd64 program: the static program must write
 #                       its bytes for the same answers (tests/package/same_output.sh)
@@ -23,11 +21,6 @@ set -eu
 checker=check_static_tarball
 . "$(dirname "$0")/check_start.sh"
 prepare_check "tar, gzip, binutils" tar gzip "$addr2line" "$readelf"
-if [ "$1" = --make ]; then
-  shift
-  make_artefacts MakeTarball.cmake "the tarball" "$@"
-  set -- "$(ls "$scratch"/made/randtable-*.tar.gz)" "$(ls "$scratch"/made/randtable-*.debug)"
-fi
 tarball=$1
 debug=$2
 name=$(basename "$tarball" .tar.gz)

@@ -4,7 +4,6 @@
 # the address of a run-time error report resolved to its source line with the zip's own debug
 # file and the cross toolchain's addr2line.
 #   check_windows_zip.sh ZIP SOURCE_DIR SCRATCH_DIR
-# ZIP may be the Windows build folder instead: its package_zip target then makes the zip.
 # Runs in the caller's Wine prefix (WINEPREFIX). Exit 77 (skipped) without Wine, unzip or the
 # cross toolchain's binutils.
 set -eu
@@ -18,16 +17,9 @@ fail() {
   exit 1
 }
 . "$(dirname "$0")/resolved_report.sh"
-. "$(dirname "$0")/source_date.sh"
 for tool in wine unzip $prefix-addr2line $prefix-objdump; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
 done
-if [ -d "$zip" ]; then
-  command -v zip >/dev/null 2>&1 || { echo "zip is not installed"; exit 77; }
-  date_archives "$source_dir"
-  cmake --build "$zip" --target package_zip >/dev/null || fail "the package_zip target failed"
-  zip=$(ls "$zip"/randtable-*-win32.zip)
-fi
 [ -f "$zip" ] || fail "no zip at $zip"
 
 rm -rf "$scratch"
