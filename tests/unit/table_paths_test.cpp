@@ -157,22 +157,19 @@ TEST_F(TablePathsTest, BlocksWriteWhatStatementsWriteForLongRuns) {
 }
 
 TEST_F(TablePathsTest, EveryBlockPathWritesTheFieldOfEverySixteenBitValue) {
-  // A table of one value: eight fields with a line end after the third and the sixth, against the
-  // field as printf makes it.
+  // A table of one value: sixteen fields, a block of every path, with a line end after every
+  // third, against the field as printf makes it.
+  constexpr std::int32_t Count = 16;
   for (const TablePath path : BlockPaths()) {
     for (std::int32_t value = -32768; value <= 32767; ++value) {
       char field[8];
       std::snprintf(field, sizeof field, "%4d", static_cast<int>(value));
-      std::string line = field;
-      line += field;
-      line += field;
-      std::string expected = line;
-      expected += "\r\n";
-      expected += line;
-      expected += "\r\n";
-      expected += field;
-      expected += field;
-      const Outcome run = RunTable({AnswersOf(8, 3, value, value)}, path);
+      std::string expected;
+      for (std::int32_t position = 1; position <= Count; ++position) {
+        expected += field;
+        if (position % 3 == 0) expected += "\r\n";
+      }
+      const Outcome run = RunTable({AnswersOf(Count, 3, value, value)}, path);
       std::string written;
       for (const std::string& write : run.writes) written += write;
       Differences.Note(std::string(TablePathName(path)) + ", value " + std::to_string(value) +
