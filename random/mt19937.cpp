@@ -18,9 +18,16 @@ void SeedMT19937(MTStateBlock& mt, std::uint32_t s) {
 std::uint32_t MT19937::SeedWord = 0;
 std::uint32_t MT19937::SeededWord = 0;
 std::int32_t MT19937::OutputIndex = MT19937::NotSeeded;
-MTStateBlock MT19937::StateWords = {};
+alignas(MTStateAlignment) MTStateBlock MT19937::StateWords = {};
 
+// 64-bit processors without a vector unit in their baseline twist two words at a time in their
+// registers; the others as the compiler vectorises the twist for their unit, or one word at a
+// time.
+#if __SIZEOF_POINTER__ == 8 && !defined(__SSE2__) && !defined(__ARM_NEON) && !defined(__VSX__)
+void MT19937::Twist(MTStateBlock& words) { TwistInPairs(words); }
+#else
 void MT19937::Twist(MTStateBlock& words) { TwistInPlace(words); }
+#endif
 
 void MT19937::StartBlock(Twister twist) {
   if (SeedWord != SeededWord || OutputIndex == NotSeeded) {

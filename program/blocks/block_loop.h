@@ -56,6 +56,7 @@ struct BlockSettings {
   std::uint32_t perLine;     // |count per line|: 1 to 32768
   std::uint32_t lineEnd;     // the line end's bytes, byte k in bits 8k
   std::uint32_t lineLength;  // 1 or 2
+  std::uint32_t fieldLineEnd;  // the line end's bytes as the scalar path stores them (InOrder)
 };
 
 inline BlockSettings SettingsOf(const TextChannel& f, const Answers& answers) {
@@ -70,14 +71,17 @@ inline BlockSettings SettingsOf(const TextChannel& f, const Answers& answers) {
   for (std::int32_t k = lineEnd.length - 1; k >= 0; --k)
     s.lineEnd = (s.lineEnd << 8U) | static_cast<std::uint8_t>(lineEnd.bytes[k]);
   s.lineLength = lineEnd.length;
+  s.fieldLineEnd = InOrder(static_cast<std::uint8_t>(lineEnd.bytes[0]),
+                           lineEnd.length > 1 ? static_cast<std::uint8_t>(lineEnd.bytes[1]) : 0U);
   return s;
 }
 
 // The lengths of a run's fields, each with its line end, and of their line ends: what a failed
-// write-out needs to find its statement.
+// write-out needs to find its statement. Made only where a write-out failed.
 struct RunLengths {
-  const std::uint16_t* fields;
-  const std::uint16_t* lineEnds;
+  std::int32_t count;
+  std::uint16_t fields[RunSize];
+  std::uint16_t lineEnds[RunSize];
 };
 
 // The columns of a vector path's numbers, a 16-bit lane each: the column from 0 on, plus 2^15, so
@@ -103,7 +107,8 @@ template <class Halves>
   return columns;
 }
 
-// The columns that a path keeps: the scalar path the column of its next number, 1 to perLine.
+// The columns that a path keeps: the scalar path the count of numbers to the end of the line, its
+// next number's included (1 to perLine).
 template <class Lanes>
 struct ColumnState {
   using Type = LaneColumns<HalvesOf<Lanes>>;
@@ -115,7 +120,7 @@ struct ColumnState {
 template <>
 struct ColumnState<std::uint32_t> {
   using Type = std::uint32_t;
-  static Type First(const BlockSettings& /*settings*/) { return 1; }
+  static Type First(const BlockSettings& s) { return s.perLine; }
 };
 
 // A vector path's group: each number's field and line end, in the 64-bit lanes of Interleaved,
@@ -202,34 +207,15 @@ template <std::int32_t First, class Lanes>
   at = middle + group.ends[First + RunSize - 1];
 }
 
-// One number: its field and, where its column is the last of its line, the line end. Returns
-// the line end's length.
-[[gnu::always_inline]] inline std::uint32_t PutScalarNumber(const BlockSettings& s,
-                                                            std::uint32_t stateWord,
-                                                            std::uint32_t& column,
-                                                            std::uint8_t*& at) {
-  const std::int32_t value = ScaledWord(TemperMT19937(stateWord), s.n) + s.first;
-  std::uint8_t* const end = PutScalarField(at, value);
-  const bool lineEnd = column == s.perLine;
-  column = lineEnd ? 1U : column + 1U;
-  // The line end's two bytes (the second 0 for a line end of one), stored byte by byte as the
-  // field's are; they count only where the line ends.
-  end[0] = static_cast<std::uint8_t>(s.lineEnd);
-  end[1] = static_cast<std::uint8_t>(s.lineEnd >> 8U);
-  const std::uint32_t lineEndLength = lineEnd ? s.lineLength : 0U;
-  at = end + lineEndLength;
-  return lineEndLength;
-}
-
 // After a failed write-out in a run of `count` numbers from `runPosition` on: the statement that
 // filled the buffer is the field or the line end that crosses its end, the last one of the run
 // whose bytes from its end on reach back to the overflow's first. The buffer keeps that
 // statement's bytes past the 256 and none after them, as the statement path leaves it, and the
 // blocks stop at that number.
-inline BlockRun FailedInRun(TextChannel& f, RunLengths lengths, std::int32_t count,
-                            std::int32_t runPosition) {
+[[gnu::cold]] inline BlockRun FailedInRun(TextChannel& f, const RunLengths& lengths,
+                                          std::int32_t runPosition) {
   const std::int32_t overflow = f.Waiting();
-  std::int32_t k = count - 1;
+  std::int32_t k = lengths.count - 1;
   std::int32_t after = 0;  // the bytes of the fields after field k
   while (after + lengths.fields[k] < overflow) {
     after += lengths.fields[k];
@@ -255,13 +241,12 @@ template <std::int32_t First, class Lanes>
   if (at > limit) [[unlikely]] {
     at = f.Commit(at);
     if (IoResult != 0) {
-      std::uint16_t lengths[RunSize];
-      std::uint16_t lineEndLengths[RunSize];
+      RunLengths lengths{RunSize, {}, {}};
       for (std::int32_t k = 0; k < RunSize; ++k) {
-        lengths[k] = group.lengths[First + k];
-        lineEndLengths[k] = group.lineEndLengths[First + k];
+        lengths.fields[k] = group.lengths[First + k];
+        lengths.lineEnds[k] = group.lineEndLengths[First + k];
       }
-      return FailedInRun(f, {lengths, lineEndLengths}, RunSize, position + First);
+      return FailedInRun(f, lengths, position + First);
     }
   }
   if constexpr (First + RunSize < GroupSize<Lanes>) {
@@ -283,20 +268,28 @@ template <class Lanes, bool Reversed>
 }
 
 // The scalar path's block, a number at a time, each followed by a look at the end of the buffer.
+// `left` is the count of numbers to the end of the line, this one's included.
 [[gnu::always_inline]] inline BlockRun PutScalarBlock(TextChannel& f, const BlockSettings& s,
                                                       const std::uint32_t* words,
-                                                      std::uint32_t& column, std::uint8_t*& at,
+                                                      std::uint32_t& left, std::uint8_t*& at,
                                                       const std::uint8_t* limit,
                                                       std::int32_t position) {
-#pragma GCC unroll 2
-  for (std::int32_t k = 0; k < RunSize; ++k) {
-    const std::uint8_t* const start = at;
-    const std::uint32_t lineEndLength = PutScalarNumber(s, words[k], column, at);
+  const std::uint32_t* const end = words + RunSize;
+  for (const std::uint32_t* word = words; word != end; ++word) {
+    const std::int32_t value = ScaledWord(TemperMT19937(*word), s.n) + s.first;
+    std::uint8_t* const start = at;
+    at = PutScalarField(at, value);
+    if (--left == 0) [[unlikely]] {
+      left = s.perLine;
+      at = PutScalarLineEnd(at, s.fieldLineEnd, s.lineLength);
+    }
     if (at > limit) [[unlikely]] {
-      const auto length = static_cast<std::uint16_t>(at - start);
-      const auto lineEnd = static_cast<std::uint16_t>(lineEndLength);
+      // The line end's length is 0 unless this number's line just ended.
+      const std::uint32_t lineEnd = left == s.perLine ? s.lineLength : 0U;
+      const RunLengths lengths{1, {static_cast<std::uint16_t>(at - start)},
+                               {static_cast<std::uint16_t>(lineEnd)}};
       at = f.Commit(at);
-      if (IoResult != 0) return FailedInRun(f, {&length, &lineEnd}, 1, position + k);
+      if (IoResult != 0) return FailedInRun(f, lengths, position + static_cast<std::int32_t>(word - words));
     }
   }
   return BlockRun{position, FailedStatement::None};
