@@ -267,36 +267,73 @@ template <class Lanes, bool Reversed>
   return PutVectorRuns<0>(f, group, at, limit, position);
 }
 
-// The scalar path's block, a number at a time, each followed by a look at the end of the buffer.
-// `left` is the count of numbers to the end of the line, this one's included.
+// The high 32 bits of word * factor. A 64-bit processor takes the word in the high half of a
+// register and keeps the high half of its product with the factor: one multiplication, and no
+// zero-extension of the word first.
+[[gnu::always_inline]] inline std::uint32_t HighProduct(std::uint32_t word, std::uint32_t factor) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using Wide = unsigned __int128;
+  return static_cast<std::uint32_t>((static_cast<Wide>(std::uint64_t{word} << 32U) * factor) >> 64U);
+#else
+  return static_cast<std::uint32_t>((std::uint64_t{word} * factor) >> 32U);
+#endif
+}
+
+// Random(n) + lower of a state word, for limits in order (not Reversed) as the high half of
+// word * n.
+template <bool Reversed>
+[[gnu::always_inline]] inline std::int32_t ScalarValue(const BlockSettings& s, std::uint32_t word) {
+  const std::uint32_t output = TemperMT19937(word);
+  const std::int32_t drawn =
+      Reversed ? ScaledWord(output, s.n) : static_cast<std::int32_t>(HighProduct(output, s.range));
+  return drawn + s.first;
+}
+
+// The lengths of the scalar path's run of the state words `words`, whose first number had `left`
+// numbers to the end of its line: made again after a failed write-out, so that the run keeps
+// none.
+template <bool Reversed>
+[[gnu::cold]] RunLengths ScalarRunLengths(const BlockSettings& s, const std::uint32_t* words,
+                                          std::uint32_t left) {
+  RunLengths lengths{RunSize, {}, {}};
+  for (std::int32_t k = 0; k < RunSize; ++k) {
+    const std::uint32_t lineEnd = --left == 0 ? s.lineLength : 0U;
+    if (left == 0) left = s.perLine;
+    lengths.lineEnds[k] = static_cast<std::uint16_t>(lineEnd);
+    lengths.fields[k] =
+        static_cast<std::uint16_t>(ScalarFieldLength(ScalarValue<Reversed>(s, words[k])) + lineEnd);
+  }
+  return lengths;
+}
+
+// The scalar path's block, a run of numbers one at a time, then a look at the end of the buffer.
+// `left` is the count of numbers to the end of the line, the next one's included.
+template <bool Reversed>
 [[gnu::always_inline]] inline BlockRun PutScalarBlock(TextChannel& f, const BlockSettings& s,
                                                       const std::uint32_t* words,
                                                       std::uint32_t& left, std::uint8_t*& at,
                                                       const std::uint8_t* limit,
                                                       std::int32_t position) {
+  const std::uint32_t leftBefore = left;
   const std::uint32_t* const end = words + RunSize;
   for (const std::uint32_t* word = words; word != end; ++word) {
-    const std::int32_t value = ScaledWord(TemperMT19937(*word), s.n) + s.first;
-    std::uint8_t* const start = at;
-    at = PutScalarField(at, value);
+    at = PutScalarField(at, ScalarValue<Reversed>(s, *word));
     if (--left == 0) [[unlikely]] {
       left = s.perLine;
       at = PutScalarLineEnd(at, s.fieldLineEnd, s.lineLength);
     }
-    if (at > limit) [[unlikely]] {
-      // The line end's length is 0 unless this number's line just ended.
-      const std::uint32_t lineEnd = left == s.perLine ? s.lineLength : 0U;
-      const RunLengths lengths{1, {static_cast<std::uint16_t>(at - start)},
-                               {static_cast<std::uint16_t>(lineEnd)}};
-      at = f.Commit(at);
-      if (IoResult != 0) return FailedInRun(f, lengths, position + static_cast<std::int32_t>(word - words));
+  }
+  if (at > limit) [[unlikely]] {
+    at = f.Commit(at);
+    if (IoResult != 0) {
+      return FailedInRun(f, ScalarRunLengths<Reversed>(s, words, leftBefore), position);
     }
   }
   return BlockRun{position, FailedStatement::None};
 }
 
-// The blocks' loop over f, with the path's twist. A vector path is built for each direction of
-// the range (Reversed: a lower limit above the upper one); the scalar path's draw is Random's own.
+// The blocks' loop over f, with the path's twist. Each path is built for each direction of the
+// range (Reversed: a lower limit above the upper one).
 template <class Lanes, bool Reversed>
 [[gnu::always_inline]] inline BlockRun RunBlocks(TextChannel& f, const Answers& answers,
                                                  MT19937::Twister twist) {
@@ -312,7 +349,7 @@ template <class Lanes, bool Reversed>
     const std::uint32_t* const words = run.NextStateWords();
     BlockRun failed;
     if constexpr (std::is_integral_v<Lanes>) {
-      failed = PutScalarBlock(f, s, words, columns, at, limit, position);
+      failed = PutScalarBlock<Reversed>(f, s, words, columns, at, limit, position);
     } else {
       failed = PutVectorBlock<Lanes, Reversed>(f, s, words, columns, at, limit, position);
     }

@@ -69,7 +69,8 @@ constexpr bool HasVector32 = false;
 // unit.
 #if defined(RANDTABLE_HAS_SCALAR)
 [[gnu::noinline]] BlockRun RunScalarBlocks(TextChannel& f, const Answers& answers) {
-  return RunBlocks<std::uint32_t, false>(f, answers, MT19937::Twist);
+  return RangeSize(answers) < 0 ? RunBlocks<std::uint32_t, true>(f, answers, MT19937::Twist)
+                                : RunBlocks<std::uint32_t, false>(f, answers, MT19937::Twist);
 }
 #endif
 

@@ -4,7 +4,7 @@
 // path writes its decimal text backwards into a buffer a byte at a time; here the field's pieces
 // go straight to their places: the head of a longer field (a sign, a fifth digit), then two digit
 // pairs and the line end as 16-bit pieces, each as one store where the processor stores 16 bits
-// at any address (the compiler makes two byte stores of it elsewhere).
+// at any address, two byte stores elsewhere.
 #pragma once
 
 #include <bit>
@@ -23,10 +23,24 @@ constexpr std::uint32_t InOrder(std::uint32_t first, std::uint32_t second) {
   return std::endian::native == std::endian::little ? first | second << 8U : first << 8U | second;
 }
 
-// Stores 16 bits at any address.
+// 32-bit ARM before ARMv6 stores no 16 bits at an odd address, and its compilers call memcpy for
+// such a store: it is made byte by byte.
+#if defined(__arm__) && __ARM_ARCH < 6
+inline constexpr bool Stores16Anywhere = false;
+#else
+inline constexpr bool Stores16Anywhere = true;
+#endif
+
+// Stores 16 bits (InOrder) at any address.
 [[gnu::always_inline]] inline void Put16(std::uint8_t* at, std::uint32_t bits) {
-  const auto piece = static_cast<std::uint16_t>(bits);
-  std::memcpy(at, &piece, sizeof piece);
+  if constexpr (Stores16Anywhere) {
+    const auto piece = static_cast<std::uint16_t>(bits);
+    std::memcpy(at, &piece, sizeof piece);
+  } else {
+    const bool little = std::endian::native == std::endian::little;
+    at[0] = static_cast<std::uint8_t>(little ? bits : bits >> 8U);
+    at[1] = static_cast<std::uint8_t>(little ? bits >> 8U : bits);
+  }
 }
 
 // What is taken from the four low columns "0htu" of a magnitude below 1000, as two 16-bit pieces,
@@ -68,7 +82,7 @@ inline constexpr LeadColumns LeadColumnChanges{};
     // The head before the four low digits: the sign of a negative value, then the fifth digit
     // from 10000 on. Its two bytes are stored either way; the digits cover what is not the head.
     const std::int32_t top = '0' + tenThousands;
-    at[0] = static_cast<std::uint8_t>(tenThousands != 0 && !negative ? top : '-');
+    at[0] = static_cast<std::uint8_t>(negative ? '-' : top);
     at[1] = static_cast<std::uint8_t>(top);
     digits += static_cast<std::int32_t>(tenThousands != 0) + static_cast<std::int32_t>(negative);
   } else {
@@ -80,6 +94,14 @@ inline constexpr LeadColumns LeadColumnChanges{};
   Put16(digits, middle);
   Put16(digits + 2, last);
   return digits + 4;
+}
+
+// The length of the field that PutScalarField stores: four columns, a fifth for a fifth digit, and
+// one more for the sign of a number of four digits or more.
+constexpr std::int32_t ScalarFieldLength(std::int32_t value) {
+  const std::int32_t magnitude = value < 0 ? -value : value;
+  return TableFieldWidth + static_cast<std::int32_t>(magnitude > 9999) +
+         static_cast<std::int32_t>(value < 0 && magnitude > 999);
 }
 
 // Stores the line end (its two bytes InOrder, of `length` bytes) at `at`, and returns the byte
