@@ -63,9 +63,12 @@ void TextChannel::WriteOutFullBuffer() {
   Transfer();
   // The bytes past the end wait in the spare bytes; they go on in the emptied buffer (at its
   // front: the write-out empties it, whether it succeeded or not). The spare bytes are copied
-  // whole, in a copy of fixed size that needs no call.
+  // whole, in a copy of fixed size between places aligned to 8, which every compiler makes of
+  // whole words, with no call.
   static_assert(SpareBufferBytes <= TextBufferSize, "the spare bytes fit the emptied buffer");
-  std::memcpy(buffer_, buffer_ + TextBufferSize, SpareBufferBytes);
+  static_assert(TextBufferSize % 8 == 0, "the spare bytes start at a place aligned to 8");
+  std::memcpy(__builtin_assume_aligned(buffer_, 8),
+              __builtin_assume_aligned(buffer_ + TextBufferSize, 8), SpareBufferBytes);
   position_ = overflow;
 }
 

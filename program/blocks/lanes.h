@@ -321,12 +321,25 @@ template <class Halves>
            WordsInTurn<true>(back01, back23), WordsInTurn<false>(back01, back23)}};
 }
 
+// Each 64-bit lane shifted left by Bits. 32-bit ARM's GCC shifts 64-bit lanes one at a time in
+// plain registers: the unit's instruction is written out.
+template <std::uint32_t Bits, class Quads>
+[[gnu::always_inline]] inline Quads QuadsShiftedLeft(const Quads& q) {
+#if defined(__arm__) && !defined(__aarch64__)
+  Quads shifted;
+  asm("vshl.i64 %q0, %q1, %2" : "=w"(shifted) : "w"(q), "i"(Bits));
+  return shifted;
+#else
+  return q << Bits;
+#endif
+}
+
 // The sums of the 16-bit lanes of each 64-bit lane up to each of them, by two shifts.
 template <class Halves>
 [[gnu::always_inline]] inline Halves QuadSums(const Halves& x) {
   using Quads = typename LaneViews<Halves>::Quads;
-  const Halves sums = x + BitsAs<Halves>(BitsAs<Quads>(x) << 16U);
-  return sums + BitsAs<Halves>(BitsAs<Quads>(sums) << 32U);
+  const Halves sums = x + BitsAs<Halves>(QuadsShiftedLeft<16>(BitsAs<Quads>(x)));
+  return sums + BitsAs<Halves>(QuadsShiftedLeft<32>(BitsAs<Quads>(sums)));
 }
 
 #undef RANDTABLE_SHUFFLE
@@ -379,16 +392,14 @@ template <class Quads>
 }
 
 // Stores the 64-bit lane `Lane` of q at `at`. 32-bit ARM's GCC would take the lane into two plain
-// registers and store each: the unit stores it itself at any address.
+// registers and store each: the unit stores the lane's own half of the register at any address.
 template <std::int32_t Lane, class Quads>
 [[gnu::always_inline]] inline void PutLane(std::uint8_t* at, const Quads& q) {
 #if defined(__arm__) && !defined(__aarch64__)
   using Bytes = std::uint8_t[8];
-  if constexpr (Lane == 0) {
-    asm("vst1.8 {%e2}, [%1]" : "=m"(*reinterpret_cast<Bytes*>(at)) : "r"(at), "w"(q));
-  } else {
-    asm("vst1.8 {%f2}, [%1]" : "=m"(*reinterpret_cast<Bytes*>(at)) : "r"(at), "w"(q));
-  }
+  using Half = std::uint64_t __attribute__((vector_size(8)));
+  const Half half = {q[Lane]};
+  asm("vst1.8 {%P2}, [%1]" : "=m"(*reinterpret_cast<Bytes*>(at)) : "r"(at), "w"(half));
 #else
   const std::uint64_t lane = q[Lane];
   std::memcpy(at, &lane, sizeof lane);
@@ -418,14 +429,22 @@ constexpr std::size_t SplatIndex(std::uint32_t constant) {
   return k;
 }
 
+// 32-bit ARM's unit has 16 registers of 16 bytes, too few to hold a block's constants.
+#if defined(__arm__) && !defined(__aarch64__)
+inline constexpr bool FewVectorRegisters = true;
+#else
+inline constexpr bool FewVectorRegisters = false;
+#endif
+
 // A constant of the list in every lane. On x86 it is read from the table through a pointer whose
 // target the compiler cannot see, so that each use is a memory operand of its instruction at a
 // fixed offset: knowing the values, a compiler under register pressure would build a constant
-// again at every use (three instructions each). The other units take no memory operands; they
-// build their constants before the loop, most with an instruction that holds the value.
+// again at every use (three instructions each where the unit's instructions hold no such value).
+// 32-bit ARM loads it from there, one instruction a use. The other units have registers enough to
+// build their constants once, before the loop.
 template <class Lanes, const auto& Constants, std::uint32_t Constant>
 [[gnu::always_inline]] inline Lanes Splat() {
-  if constexpr (IsX86) {
+  if constexpr (IsX86 || FewVectorRegisters) {
     constexpr std::size_t Index = SplatIndex<Constants>(Constant);
     const SplatTable<Lanes, Constants>* table = &SplatTables<Lanes, Constants>;
     asm("" : "+r"(table));
