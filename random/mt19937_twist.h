@@ -99,6 +99,22 @@ constexpr std::uint64_t BothHalves(std::uint32_t value) {
   }
 }
 
+// Steps `from` to `to` one word at a time in plain registers: each step's next word is the following
+// step's word, kept in a register, and the matrix term is the next word's low bit times MatrixA
+// (the low bit of y is the next word's), which a processor without a vector unit takes in fewer
+// instructions than a mask.
+[[gnu::always_inline]] inline void TwistWords(MTStateBlock& mt, std::int32_t from, std::int32_t to,
+                                              std::int32_t ahead) {
+  std::uint32_t word = mt[from];
+#pragma GCC unroll 2
+  for (std::int32_t kk = from; kk < to; ++kk) {
+    const std::uint32_t next = mt[kk + 1];
+    const std::uint32_t y = next ^ ((word ^ next) & UpperMask);
+    mt[kk] = mt[kk + ahead] ^ (y >> 1) ^ ((next & 1U) * MatrixA);
+    word = next;
+  }
+}
+
 }  // namespace mt19937_twist_detail
 
 // A new block in place: the later steps read words the earlier ones have already replaced. The
@@ -127,6 +143,15 @@ constexpr std::uint64_t BothHalves(std::uint32_t value) {
   TwistSteps(mt, N - M, N - M + 1, M - N);  // 227, the first to take a replaced word
   TwistPairs(mt, N - M + 1, N - 2, M - N);
   TwistSteps(mt, N - 2, N - 1, M - N);
+  mt[N - 1] = Twisted(mt[N - 1], mt[0], mt[M - 1]);
+}
+
+// The same block one word at a time in plain registers, for a processor with neither a vector
+// unit nor 64-bit registers.
+[[gnu::always_inline]] inline void TwistInWords(MTStateBlock& mt) {
+  using namespace mt19937_twist_detail;  // NOLINT(google-build-using-namespace): the twist's own
+  TwistWords(mt, 0, N - M, M);
+  TwistWords(mt, N - M, N - 1, M - N);
   mt[N - 1] = Twisted(mt[N - 1], mt[0], mt[M - 1]);
 }
 

@@ -65,6 +65,11 @@ inline BlockSettings SettingsOf(const TextChannel& f, const Answers& answers) {
   BlockSettings s{};
   s.n = n;
   s.range = static_cast<std::uint32_t>(n < 0 ? -(n + 1) : n);
+#if defined(__i386__)
+  // Hidden from the compiler: knowing it equal to n (where n >= 0), 32-bit x86's GCC multiplied
+  // by it as a signed 64-bit value, three instructions where one does.
+  asm("" : "+r"(s.range));
+#endif
   s.first = answers.lower;
   s.perLine = static_cast<std::uint32_t>(perLine < 0 ? -perLine : perLine);
   const ShortString<3>& lineEnd = LineEndOf(f);
@@ -284,9 +289,11 @@ template <class Lanes, bool Reversed>
 template <bool Reversed>
 [[gnu::always_inline]] inline std::int32_t ScalarValue(const BlockSettings& s, std::uint32_t word) {
   const std::uint32_t output = TemperMT19937(word);
-  const std::int32_t drawn =
-      Reversed ? ScaledWord(output, s.n) : static_cast<std::int32_t>(HighProduct(output, s.range));
-  return drawn + s.first;
+  if constexpr (Reversed) {
+    return ScaledWord(output, s.n) + s.first;
+  } else {
+    return static_cast<std::int32_t>(HighProduct(output, s.range)) + s.first;
+  }
 }
 
 // The lengths of the scalar path's run of the state words `words`, whose first number had `left`
