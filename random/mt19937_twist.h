@@ -75,7 +75,7 @@ constexpr std::uint64_t BothHalves(std::uint32_t value) {
 // their middle words. The low bit of each half times MatrixA is below 2^32: it carries into
 // nothing.
 [[gnu::always_inline]] inline std::uint64_t TwistedPair(std::uint64_t pair, std::uint64_t next,
-                                                       std::uint64_t middle) {
+                                                        std::uint64_t middle) {
   const std::uint64_t y = (pair & BothHalves(UpperMask)) | (next & BothHalves(LowerMask));
   return middle ^ ((y >> 1U) & BothHalves(LowerMask)) ^ ((y & BothHalves(1U)) * MatrixA);
 }
@@ -99,10 +99,10 @@ constexpr std::uint64_t BothHalves(std::uint32_t value) {
   }
 }
 
-// Steps `from` to `to` one word at a time in plain registers: each step's next word is the following
-// step's word, kept in a register, and the matrix term is the next word's low bit times MatrixA
-// (the low bit of y is the next word's), which a processor without a vector unit takes in fewer
-// instructions than a mask.
+// Steps `from` to `to` one word at a time in plain registers: each step's next word is the
+// following step's word, kept in a register, and the matrix term is the next word's low bit times
+// MatrixA (the low bit of y is the next word's), which a processor without a vector unit takes in
+// fewer instructions than a mask.
 [[gnu::always_inline]] inline void TwistWords(MTStateBlock& mt, std::int32_t from, std::int32_t to,
                                               std::int32_t ahead) {
   std::uint32_t word = mt[from];

@@ -50,12 +50,12 @@ inline constexpr auto& HalfConstants = TableFieldConstants;
 
 // What stays fixed while the blocks run.
 struct BlockSettings {
-  std::int32_t n;            // Random's n
-  std::uint32_t range;       // |Random's n| as the vector draw takes it: 0 to 65536
-  std::int32_t first;        // the lower limit
-  std::uint32_t perLine;     // |count per line|: 1 to 32768
-  std::uint32_t lineEnd;     // the line end's bytes, byte k in bits 8k
-  std::uint32_t lineLength;  // 1 or 2
+  std::int32_t n;              // Random's n
+  std::uint32_t range;         // |Random's n| as the vector draw takes it: 0 to 65536
+  std::int32_t first;          // the lower limit
+  std::uint32_t perLine;       // |count per line|: 1 to 32768
+  std::uint32_t lineEnd;       // the line end's bytes, byte k in bits 8k
+  std::uint32_t lineLength;    // 1 or 2
   std::uint32_t fieldLineEnd;  // the line end's bytes as the scalar path stores them (InOrder)
 };
 
@@ -93,10 +93,10 @@ struct RunLengths {
 // that columns up to 65535 compare as signed lanes, which every vector unit has.
 template <class Halves>
 struct LaneColumns {
-  Halves column;    // each lane's number's column
-  Halves last;      // the last column of a line
-  Halves perLine;   // |count per line|, modulo 2^16
-  Halves step;      // how far a block moves a lane's column: the block modulo perLine
+  Halves column;   // each lane's number's column
+  Halves last;     // the last column of a line
+  Halves perLine;  // |count per line|, modulo 2^16
+  Halves step;     // how far a block moves a lane's column: the block modulo perLine
 };
 
 template <class Halves>
@@ -105,10 +105,12 @@ template <class Halves>
   constexpr std::uint16_t Bias = 0x8000U;
   LaneColumns<Halves> columns;
   for (std::int32_t k = 0; k < Count; ++k)
-    columns.column[k] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(k) % s.perLine ^ Bias);
+    columns.column[k] =
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(k) % s.perLine ^ Bias);
   columns.last = Halves{} + static_cast<std::uint16_t>((s.perLine - 1U) ^ Bias);
   columns.perLine = Halves{} + static_cast<std::uint16_t>(s.perLine);
-  columns.step = Halves{} + static_cast<std::uint16_t>(static_cast<std::uint32_t>(Count) % s.perLine);
+  columns.step =
+      Halves{} + static_cast<std::uint16_t>(static_cast<std::uint32_t>(Count) % s.perLine);
   return columns;
 }
 
@@ -239,7 +241,8 @@ template <std::int32_t First, class Lanes>
 // passes the end of the buffer writes it out. Where a write-out fails, the failed statement's
 // place (as FailedInRun finds it); else FailedStatement::None.
 template <std::int32_t First, class Lanes>
-[[gnu::always_inline]] inline BlockRun PutVectorRuns(TextChannel& f, const VectorGroup<Lanes>& group,
+[[gnu::always_inline]] inline BlockRun PutVectorRuns(TextChannel& f,
+                                                     const VectorGroup<Lanes>& group,
                                                      std::uint8_t*& at, const std::uint8_t* limit,
                                                      std::int32_t position) {
   PutVectorRun<First>(group, at);
@@ -278,7 +281,8 @@ template <class Lanes, bool Reversed>
 [[gnu::always_inline]] inline std::uint32_t HighProduct(std::uint32_t word, std::uint32_t factor) {
 #if defined(__SIZEOF_INT128__)
   __extension__ using Wide = unsigned __int128;
-  return static_cast<std::uint32_t>((static_cast<Wide>(std::uint64_t{word} << 32U) * factor) >> 64U);
+  return static_cast<std::uint32_t>((static_cast<Wide>(std::uint64_t{word} << 32U) * factor) >>
+                                    64U);
 #else
   return static_cast<std::uint32_t>((std::uint64_t{word} * factor) >> 32U);
 #endif

@@ -65,9 +65,19 @@ static_assert(Hundreds.factor != 0 && TenThousands.factor != 0 && Tens.factor !=
 // The 16-bit constants of the field's formula. A caller keeps each of them in every lane of a
 // read-only table (SplatTable), whose list starts with these and may add the caller's own
 // constants after them.
-inline constexpr std::uint32_t TableFieldConstants[] = {
-    Hundreds.factor, TenThousands.factor, Tens.factor, 100U, 2559U, 0x3030U, 0x2D2DU, 0x0300U,
-    0xFFF0U, 13U, 9U, 4U, 16U};
+inline constexpr std::uint32_t TableFieldConstants[] = {Hundreds.factor,
+                                                        TenThousands.factor,
+                                                        Tens.factor,
+                                                        100U,
+                                                        2559U,
+                                                        0x3030U,
+                                                        0x2D2DU,
+                                                        0x0300U,
+                                                        0xFFF0U,
+                                                        13U,
+                                                        9U,
+                                                        4U,
+                                                        16U};
 
 // True when the list starts with the field's constants, in their order.
 template <const auto& Constants>
@@ -104,7 +114,7 @@ template <class Halves>
 // The quotient of each lane's x in the form given, its factor from the table of Constants.
 template <QuotientForm Form, const auto& Constants, class Halves>
 [[gnu::always_inline]] inline Halves Quotient(const Halves& x) {
-  const Halves factor = Splat<Halves, Constants, Form.factor>();
+  const auto factor = Splat<Halves, Constants, Form.factor>();
   Halves product;
   if constexpr (Form.lowProduct) {
     product = x * factor;
@@ -130,14 +140,13 @@ template <const auto& Constants, class Halves>
   static_assert(StartsWithFieldConstants<Constants>(), "the field's constants first");
   using C = std::uint32_t;
   using SignedHalves = typename LaneViews<Halves>::SignedHalves;
-  const Halves hundred = Splat<Halves, Constants, C{100}>();
+  const auto hundred = Splat<Halves, Constants, C{100}>();
   const auto negative = BitsAs<Halves>(BitsAs<SignedHalves>(value) >> 15);
   const Halves magnitude = (value ^ negative) - negative;  // 0 to 32768
   // The five digits: the hundreds and the last two, then the ten thousands and the two between.
   const Halves hundreds = Quotient<Hundreds, Constants>(magnitude);
   const Halves lastTwo = magnitude - hundreds * hundred;
-  const Halves tenThousands =
-      Quotient<TenThousands, Constants>(hundreds);
+  const Halves tenThousands = Quotient<TenThousands, Constants>(hundreds);
   const Halves middleTwo = hundreds - tenThousands * hundred;
   // Which columns hold digits: column 1 from 10000 on, 2 from 1000, 3 from 100, 4 from 10.
   const Halves zero{};
@@ -149,8 +158,8 @@ template <const auto& Constants, class Halves>
   // '0' - 16 (its digit is 0), or the sign, '0' - 3, where the digits start right after it in a
   // negative value. Each step stays within its byte.
   const Halves signStep = negative & Splat<Halves, Constants, C{13}>();
-  const Halves blank = Splat<Halves, Constants, C{0xFFF0}>();  // -16
-  const Halves zeros = Splat<Halves, Constants, C{0x3030}>();
+  const auto blank = Splat<Halves, Constants, C{0xFFF0}>();  // -16
+  const auto zeros = Splat<Halves, Constants, C{0x3030}>();
   const Halves column2 = ~above999 & ((above99 & signStep) + blank);
   const Halves column3 = ~above99 & ((above9 & signStep) + blank);
   const Halves column4 = ~above9 & (signStep + blank);

@@ -69,7 +69,6 @@ inline constexpr bool IsX86 = true;
 inline constexpr bool IsX86 = false;
 #endif
 
-
 // The bits of a value as another type of the same size. The builtin and not std::bit_cast: an
 // unoptimised build calls the library's template, which is built for the baseline, and would pass
 // it the vectors of a wider unit (a different calling convention).
@@ -149,12 +148,12 @@ template <class Vector>
     return __builtin_ia32_pmuludq256(__builtin_bit_cast(Ints32, a), __builtin_bit_cast(Ints32, b));
   }
 #else
-  using Quads = std::conditional_t<sizeof(Vector) == 16,
-                                   unsigned long long __attribute__((vector_size(16))),
-                                   unsigned long long __attribute__((vector_size(32)))>;
+  using Quads =
+      std::conditional_t<sizeof(Vector) == 16, unsigned long long __attribute__((vector_size(16))),
+                         unsigned long long __attribute__((vector_size(32)))>;
   const Quads low = Quads{} + 0xFFFFFFFFU;
-  return __builtin_bit_cast(Longs<Vector>, (__builtin_bit_cast(Quads, a) & low) *
-                                               (__builtin_bit_cast(Quads, b) & low));
+  return __builtin_bit_cast(
+      Longs<Vector>, (__builtin_bit_cast(Quads, a) & low) * (__builtin_bit_cast(Quads, b) & low));
 #endif
 }
 
@@ -179,7 +178,6 @@ template <class Vector>
 
 }  // namespace x86
 #endif
-
 
 // GCC has __builtin_shufflevector from version 12 on; its older __builtin_shuffle does the same
 // with the lanes' indices as a vector of lanes of their width (clang has only the former).
@@ -238,8 +236,8 @@ template <class Lanes>
   } else {
     // The 32-byte unit takes the odd lanes in place, a blend.
     using Signed [[maybe_unused]] = typename LaneViews<Lanes>::Signed;
-    high = RANDTABLE_SHUFFLE(Signed, BitsAs<Lanes>(even >> 32U), BitsAs<Lanes>(odd), 0, 9, 2, 11,
-                             4, 13, 6, 15);
+    high = RANDTABLE_SHUFFLE(Signed, BitsAs<Lanes>(even >> 32U), BitsAs<Lanes>(odd), 0, 9, 2, 11, 4,
+                             13, 6, 15);
   }
   return {high, BitsAs<Lanes>((even & lowHalf) | (odd << 32U))};
 #else
@@ -277,7 +275,7 @@ struct NumberQuads {
 // 16-byte half of a 32-byte unit apart).
 template <bool First, class Halves>
 [[gnu::always_inline]] inline typename LaneViews<Halves>::Words HalvesInTurn(const Halves& a,
-                                                                            const Halves& b) {
+                                                                             const Halves& b) {
   using Words = typename LaneViews<Halves>::Words;
   using SignedHalves [[maybe_unused]] = typename LaneViews<Halves>::SignedHalves;
   if constexpr (sizeof(Halves) == 16 && First) {
@@ -285,8 +283,8 @@ template <bool First, class Halves>
   } else if constexpr (sizeof(Halves) == 16) {
     return BitsAs<Words>(RANDTABLE_SHUFFLE(SignedHalves, a, b, 4, 12, 5, 13, 6, 14, 7, 15));
   } else if constexpr (First) {
-    return BitsAs<Words>(RANDTABLE_SHUFFLE(SignedHalves, a, b, 0, 16, 1, 17, 2, 18, 3, 19, 8, 24,
-                                           9, 25, 10, 26, 11, 27));
+    return BitsAs<Words>(RANDTABLE_SHUFFLE(SignedHalves, a, b, 0, 16, 1, 17, 2, 18, 3, 19, 8, 24, 9,
+                                           25, 10, 26, 11, 27));
   } else {
     return BitsAs<Words>(RANDTABLE_SHUFFLE(SignedHalves, a, b, 4, 20, 5, 21, 6, 22, 7, 23, 12, 28,
                                            13, 29, 14, 30, 15, 31));
@@ -296,7 +294,7 @@ template <bool First, class Halves>
 // The same for 32-bit lanes, as 64-bit lanes.
 template <bool First, class Words>
 [[gnu::always_inline]] inline typename LaneViews<Words>::Quads WordsInTurn(const Words& a,
-                                                                          const Words& b) {
+                                                                           const Words& b) {
   using Quads = typename LaneViews<Words>::Quads;
   using Signed [[maybe_unused]] = typename LaneViews<Words>::Signed;
   if constexpr (sizeof(Words) == 16 && First) {

@@ -48,10 +48,10 @@ inline constexpr bool Stores16Anywhere = true;
 // them the sign ('0' - 3) of a negative value. By sign and lead; no byte borrows from the next,
 // as the digits under the blanks are '0'.
 struct LeadColumns {
-  std::uint32_t first[2][4];
-  std::uint32_t second[2][4];
+  std::uint32_t first[2][4] = {};
+  std::uint32_t second[2][4] = {};
 
-  constexpr LeadColumns() : first{}, second{} {
+  constexpr LeadColumns() {
     for (std::int32_t negative = 0; negative < 2; ++negative) {
       for (std::int32_t lead = 1; lead <= 3; ++lead) {
         std::uint32_t bytes[4] = {};
@@ -106,7 +106,8 @@ constexpr std::int32_t ScalarFieldLength(std::int32_t value) {
 
 // Stores the line end (its two bytes InOrder, of `length` bytes) at `at`, and returns the byte
 // after it. It stores 2 bytes.
-[[gnu::always_inline]] inline std::uint8_t* PutScalarLineEnd(std::uint8_t* at, std::uint32_t lineEnd,
+[[gnu::always_inline]] inline std::uint8_t* PutScalarLineEnd(std::uint8_t* at,
+                                                             std::uint32_t lineEnd,
                                                              std::uint32_t length) {
   Put16(at, lineEnd);
   return at + length;
