@@ -326,13 +326,18 @@ template <bool Reversed>
                                                       const std::uint8_t* limit,
                                                       std::int32_t position) {
   const std::uint32_t leftBefore = left;
-  const std::uint32_t* const end = words + RunSize;
-  for (const std::uint32_t* word = words; word != end; ++word) {
-    at = PutScalarField(at, ScalarValue<Reversed>(s, *word));
+  const auto put = [&s, &left, &at ](std::uint32_t word) __attribute__((always_inline)) {
+    at = PutScalarField(at, ScalarValue<Reversed>(s, word));
     if (--left == 0) [[unlikely]] {
       left = s.perLine;
       at = PutScalarLineEnd(at, s.fieldLineEnd, s.lineLength);
     }
+  };
+  // Two numbers a turn: the loop's own instructions once for both.
+  static_assert(RunSize % 2 == 0);
+  for (const std::uint32_t* word = words; word != words + RunSize; word += 2) {
+    put(word[0]);
+    put(word[1]);
   }
   if (at > limit) [[unlikely]] {
     at = f.Commit(at);
