@@ -1,14 +1,13 @@
 // The block loop that every block path runs, written once: the generator's state words a block
 // at a time, the fields of a block's numbers stored straight into the channel's buffer, a line end
 // after each number whose column is the last of its line, and the buffer written out where the
-// statement path writes it out. A vector path (Lanes a vector of lanes.h) makes the fields of a
-// vector of numbers at a time with the formula of lane_field.h; the scalar path (Lanes
-// std::uint32_t) makes them one number at a time with the decimal text of scalar_field.h. Only
-// number_blocks.cpp includes it, and builds it once for each path.
+// statement path writes it out, a run of RunSize numbers between two looks at the end of the
+// buffer. A vector path (Lanes a vector of lanes.h) makes the fields of a group of numbers at a
+// time, two vectors of state words, with the formula of lane_field.h; the scalar path (Lanes
+// std::uint32_t) makes them one number at a time from the digit pairs of scalar_field.h. Only
+// number_blocks.cpp includes it, and builds it once for each path and direction of the range.
 #pragma once
 
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -51,7 +50,7 @@ inline constexpr auto& HalfConstants = TableFieldConstants;
 // What stays fixed while the blocks run.
 struct BlockSettings {
   std::int32_t n;              // Random's n
-  std::uint32_t range;         // |Random's n| as the vector draw takes it: 0 to 65536
+  std::uint32_t range;         // |n|, or |n + 1| for n < 0, as the blocks draw: 0 to 65536
   std::int32_t first;          // the lower limit
   std::uint32_t perLine;       // |count per line|: 1 to 32768
   std::uint32_t lineEnd;       // the line end's bytes, byte k in bits 8k
@@ -107,10 +106,10 @@ template <class Halves>
   for (std::int32_t k = 0; k < Count; ++k)
     columns.column[k] =
         static_cast<std::uint16_t>(static_cast<std::uint32_t>(k) % s.perLine ^ Bias);
-  columns.last = Halves{} + static_cast<std::uint16_t>((s.perLine - 1U) ^ Bias);
-  columns.perLine = Halves{} + static_cast<std::uint16_t>(s.perLine);
+  columns.last = Broadcast<Halves>(static_cast<std::uint16_t>((s.perLine - 1U) ^ Bias));
+  columns.perLine = Broadcast<Halves>(static_cast<std::uint16_t>(s.perLine));
   columns.step =
-      Halves{} + static_cast<std::uint16_t>(static_cast<std::uint32_t>(Count) % s.perLine);
+      Broadcast<Halves>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(Count) % s.perLine));
   return columns;
 }
 
@@ -166,8 +165,9 @@ template <class Lanes, bool Reversed>
   const FieldPieces<Halves> field = FieldPiecesOf<HalfConstants>(Narrowed(values[0], values[1]));
   using SignedHalves = typename LaneViews<Lanes>::SignedHalves;
   const auto lineEnds = BitsAs<Halves>(columns.column == columns.last);
-  const Halves lineEndLengths = lineEnds & static_cast<std::uint16_t>(s.lineLength);
-  const Halves trailer = lineEnds & static_cast<std::uint16_t>(s.lineEnd);
+  const Halves lineEndLengths =
+      lineEnds & Broadcast<Halves>(static_cast<std::uint16_t>(s.lineLength));
+  const Halves trailer = lineEnds & Broadcast<Halves>(static_cast<std::uint16_t>(s.lineEnd));
   columns.column += columns.step;
   columns.column -=
       BitsAs<Halves>(BitsAs<SignedHalves>(columns.column) > BitsAs<SignedHalves>(columns.last)) &

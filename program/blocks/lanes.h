@@ -21,8 +21,8 @@ using Lanes16 = std::uint32_t __attribute__((vector_size(16)));
 using Lanes32 = std::uint32_t __attribute__((vector_size(32)));
 
 // The vectors of a unit's width, by their lanes: 16-bit (unsigned and signed), 32-bit (unsigned
-// and signed), 64-bit (unsigned and signed), and the 32-bit lanes of twice the width that a
-// widening multiplication of 16-bit lanes makes.
+// and signed), 64-bit, and the 32-bit lanes of twice the width that a widening multiplication of
+// 16-bit lanes makes.
 template <std::size_t Bytes>
 struct Vectors;
 
@@ -33,7 +33,6 @@ struct Vectors<16> {
   using Words = std::uint32_t __attribute__((vector_size(16)));
   using Signed = std::int32_t __attribute__((vector_size(16)));
   using Quads = std::uint64_t __attribute__((vector_size(16)));
-  using SignedQuads = std::int64_t __attribute__((vector_size(16)));
   using WideWords = std::uint32_t __attribute__((vector_size(32)));
 };
 
@@ -44,7 +43,6 @@ struct Vectors<32> {
   using Words = std::uint32_t __attribute__((vector_size(32)));
   using Signed = std::int32_t __attribute__((vector_size(32)));
   using Quads = std::uint64_t __attribute__((vector_size(32)));
-  using SignedQuads = std::int64_t __attribute__((vector_size(32)));
   using WideWords = std::uint32_t __attribute__((vector_size(64)));
 };
 
@@ -102,7 +100,6 @@ using Shorts32 = short __attribute__((vector_size(32)));
 using Ints32 = int __attribute__((vector_size(32)));
 using Longs32 = long long __attribute__((vector_size(32)));
 using Ints64 = int __attribute__((vector_size(64)));
-using Shorts8 = short __attribute__((vector_size(8)));
 
 // The x86 view of a vector of the same bits.
 template <class Vector>
@@ -178,6 +175,16 @@ template <class Vector>
 
 }  // namespace x86
 #endif
+
+// A value in every lane. Lane by lane, as GCC's vector arithmetic takes a scalar only where it
+// sees the scalar fit a lane: an unoptimised build sees no such thing of a 16-bit value, which
+// arithmetic has made an int.
+template <class Vector, class Lane>
+[[gnu::always_inline]] inline Vector Broadcast(Lane value) {
+  Vector lanes{};
+  for (std::size_t k = 0; k < sizeof(Vector) / sizeof(Lane); ++k) lanes[k] = value;
+  return lanes;
+}
 
 // GCC has __builtin_shufflevector from version 12 on; its older __builtin_shuffle does the same
 // with the lanes' indices as a vector of lanes of their width (clang has only the former).
