@@ -67,8 +67,14 @@ void TextChannel::WriteOutFullBuffer() {
   // whole words, with no call.
   static_assert(SpareBufferBytes <= TextBufferSize, "the spare bytes fit the emptied buffer");
   static_assert(TextBufferSize % 8 == 0, "the spare bytes start at a place aligned to 8");
+#if defined(__clang__)
+  // Clang makes words of it from the buffer's own alignment (and clang 14 fails on the alignment
+  // assumption below where the undefined-behaviour sanitizer checks it).
+  std::memcpy(buffer_, buffer_ + TextBufferSize, SpareBufferBytes);
+#else
   std::memcpy(__builtin_assume_aligned(buffer_, 8),
               __builtin_assume_aligned(buffer_ + TextBufferSize, 8), SpareBufferBytes);
+#endif
   position_ = overflow;
 }
 
