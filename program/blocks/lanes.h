@@ -14,6 +14,7 @@
 #include <cstring>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 namespace randtable::blocks {
 
@@ -176,14 +177,18 @@ template <class Vector>
 }  // namespace x86
 #endif
 
-// A value in every lane. Lane by lane, as GCC's vector arithmetic takes a scalar only where it
-// sees the scalar fit a lane: an unoptimised build sees no such thing of a 16-bit value, which
-// arithmetic has made an int.
+// A value in every lane. As the vector's initializer, one element a lane, as GCC's vector
+// arithmetic takes a scalar only where it sees the scalar fit a lane: an unoptimised build sees
+// no such thing of a 16-bit value, which arithmetic has made an int.
+template <class Vector, class Lane, std::size_t... Index>
+[[gnu::always_inline]] inline Vector Broadcast(Lane value,
+                                               std::index_sequence<Index...> /*lanes*/) {
+  return Vector{((void)Index, value)...};
+}
+
 template <class Vector, class Lane>
 [[gnu::always_inline]] inline Vector Broadcast(Lane value) {
-  Vector lanes{};
-  for (std::size_t k = 0; k < sizeof(Vector) / sizeof(Lane); ++k) lanes[k] = value;
-  return lanes;
+  return Broadcast<Vector>(value, std::make_index_sequence<sizeof(Vector) / sizeof(Lane)>{});
 }
 
 // GCC has __builtin_shufflevector from version 12 on; its older __builtin_shuffle does the same
