@@ -89,16 +89,13 @@ struct RunLengths {
 };
 
 // The columns of a vector path's numbers, a 16-bit lane each: the column from 0 on, plus 2^15, so
-// that columns up to 65535 compare as signed lanes, which every vector unit has; and the line end
-// that a number takes where its column is the last of the line, in every lane once for the run.
+// that columns up to 65535 compare as signed lanes, which every vector unit has.
 template <class Halves>
 struct LaneColumns {
-  Halves column;         // each lane's number's column
-  Halves last;           // the last column of a line
-  Halves perLine;        // |count per line|, modulo 2^16
-  Halves step;           // how far a block moves a lane's column: the block modulo perLine
-  Halves lineEnd;        // the line end's bytes, the first in the low byte
-  Halves lineEndLength;  // its length
+  Halves column;   // each lane's number's column
+  Halves last;     // the last column of a line
+  Halves perLine;  // |count per line|, modulo 2^16
+  Halves step;     // how far a block moves a lane's column: the block modulo perLine
 };
 
 template <class Halves>
@@ -113,8 +110,6 @@ template <class Halves>
   columns.perLine = Broadcast<Halves>(static_cast<std::uint16_t>(s.perLine));
   columns.step =
       Broadcast<Halves>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(Count) % s.perLine));
-  columns.lineEnd = Broadcast<Halves>(static_cast<std::uint16_t>(s.lineEnd));
-  columns.lineEndLength = Broadcast<Halves>(static_cast<std::uint16_t>(s.lineLength));
   return columns;
 }
 
@@ -170,8 +165,9 @@ template <class Lanes, bool Reversed>
   const FieldPieces<Halves> field = FieldPiecesOf<HalfConstants>(Narrowed(values[0], values[1]));
   using SignedHalves = typename LaneViews<Lanes>::SignedHalves;
   const auto lineEnds = BitsAs<Halves>(columns.column == columns.last);
-  const Halves lineEndLengths = lineEnds & columns.lineEndLength;
-  const Halves trailer = lineEnds & columns.lineEnd;
+  // A bitwise operation takes the 16-bit scalar into every lane as it is: no lane of it is lost.
+  const Halves lineEndLengths = lineEnds & static_cast<std::uint16_t>(s.lineLength);
+  const Halves trailer = lineEnds & static_cast<std::uint16_t>(s.lineEnd);
   columns.column += columns.step;
   columns.column -=
       BitsAs<Halves>(BitsAs<SignedHalves>(columns.column) > BitsAs<SignedHalves>(columns.last)) &
