@@ -1,10 +1,12 @@
 // Decimal texts of integers, two digits at a time from a table of the hundred pairs "00" to "99":
-// the statement path's and the number table's scalar block path. The vector block paths make the
+// the statement path's, and the table of pairs that the number table's scalar block path builds
+// its fields from in a register (program/blocks/scalar_field.h). The vector block paths make the
 // table's fields with a formula of multiplications in vector lanes instead
 // (program/blocks/lane_field.h): a vector unit has no lookup in a table for each of its lanes.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace randtable {
 
@@ -13,7 +15,8 @@ inline constexpr std::int32_t DecimalTextLongest = 11;
 
 namespace decimal_text_detail {
 
-inline constexpr struct DigitPairTable {
+// Aligned to a pair, so that a pair loads as one 16-bit piece.
+inline constexpr struct alignas(2) DigitPairTable {
   char pairs[100][2]{};
 
   constexpr DigitPairTable() {
@@ -25,6 +28,14 @@ inline constexpr struct DigitPairTable {
 } DigitPairs;
 
 }  // namespace decimal_text_detail
+
+// The two digits of `pair` (below 100) as they lie in memory, the tens first: one 16-bit piece,
+// for a writer that builds a text in a register.
+inline std::uint16_t DigitPairBits(std::int32_t pair) {
+  std::uint16_t bits;
+  std::memcpy(&bits, decimal_text_detail::DigitPairs.pairs[pair], sizeof bits);
+  return bits;
+}
 
 // The decimal text of `magnitude` with no leading zeros (0 gives "0"), after a minus sign when
 // `negative`, placed so that its last byte lies just before `end`; returns its first byte. The

@@ -4,17 +4,12 @@
 
 namespace randtable {
 
-// This file is where the system's failures become I/O results, which the next I/O check raises
-// as the run-time error of the same number: a failed or short write is 101 whatever the system
-// said, a failed read is its system code as SetSystemErrorResult maps it.
+// This file and its header are where the system's failures become I/O results, which the next
+// I/O check raises as the run-time error of the same number: a failed or short write is 101
+// whatever the system said (WriteHandle, inline in the header), a failed read is its system code
+// as SetSystemErrorResult maps it.
 
 bool IsDevice(Handle handle) { return platform::IsCharDevice(handle); }
-
-std::int32_t WriteHandle(Handle handle, const void* bytes, std::int32_t count) {
-  const std::int32_t written = platform::CountOf(platform::WriteTo(handle, bytes, count));
-  if (written != count) SetIoResult(WriteFailed);
-  return written;
-}
 
 std::int32_t ReadHandle(Handle handle, void* buffer, std::int32_t capacity) {
   const platform::IoOutcome done = platform::ReadFrom(handle, buffer, capacity);

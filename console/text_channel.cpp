@@ -63,9 +63,18 @@ void TextChannel::WriteOutFullBuffer() {
   Transfer();
   // The bytes past the end wait in the spare bytes; they go on in the emptied buffer (at its
   // front: the write-out empties it, whether it succeeded or not). The spare bytes are copied
-  // whole, in a copy of fixed size that needs no call.
+  // whole, in a copy of fixed size between places aligned to 8, which every compiler makes of
+  // whole words, with no call.
   static_assert(SpareBufferBytes <= TextBufferSize, "the spare bytes fit the emptied buffer");
+  static_assert(TextBufferSize % 8 == 0, "the spare bytes start at a place aligned to 8");
+#if defined(__clang__)
+  // Clang makes words of it from the buffer's own alignment (and clang 14 fails on the alignment
+  // assumption below where the undefined-behaviour sanitizer checks it).
   std::memcpy(buffer_, buffer_ + TextBufferSize, SpareBufferBytes);
+#else
+  std::memcpy(__builtin_assume_aligned(buffer_, 8),
+              __builtin_assume_aligned(buffer_ + TextBufferSize, 8), SpareBufferBytes);
+#endif
   position_ = overflow;
 }
 

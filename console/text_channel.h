@@ -127,7 +127,8 @@ class TextChannel {
   std::int32_t mode_ = 0;
   std::int32_t position_ = 0;  // output: bytes waiting; input: next byte to hand out
   std::int32_t filled_ = 0;    // input: bytes the last refill delivered
-  std::uint8_t buffer_[TextBufferSize + SpareBufferBytes] = {};
+  // Aligned to 8, so that the spare bytes move to the front in whole words on every processor.
+  alignas(8) std::uint8_t buffer_[TextBufferSize + SpareBufferBytes] = {};
   ChannelTransfer transfer_ = nullptr;        // WriteOut for output, Refill for input
   ChannelTransfer statementFlush_ = nullptr;  // WriteOut on a character device, else none
   ShortString<3> lineEnd_ = {};

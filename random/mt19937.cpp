@@ -18,9 +18,18 @@ void SeedMT19937(MTStateBlock& mt, std::uint32_t s) {
 std::uint32_t MT19937::SeedWord = 0;
 std::uint32_t MT19937::SeededWord = 0;
 std::int32_t MT19937::OutputIndex = MT19937::NotSeeded;
-MTStateBlock MT19937::StateWords = {};
+alignas(MTStateAlignment) MTStateBlock MT19937::StateWords = {};
 
+// Processors without a vector unit in their baseline twist in their plain registers: two words at
+// a time where they are 64 bits wide, else one; the others as the compiler vectorises the twist
+// for their unit.
+#if defined(__SSE2__) || defined(__ARM_NEON) || defined(__VSX__)
 void MT19937::Twist(MTStateBlock& words) { TwistInPlace(words); }
+#elif __SIZEOF_POINTER__ == 8
+void MT19937::Twist(MTStateBlock& words) { TwistInPairs(words); }
+#else
+void MT19937::Twist(MTStateBlock& words) { TwistInWords(words); }
+#endif
 
 void MT19937::StartBlock(Twister twist) {
   if (SeedWord != SeededWord || OutputIndex == NotSeeded) {

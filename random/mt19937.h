@@ -124,7 +124,7 @@ class MT19937 {
   static std::int32_t OutputIndex;
   // The state words of the current block. A draw tempers the word it takes: the twist only
   // replaces them, and the number table's blocks temper theirs a block at a time, in lanes.
-  static MTStateBlock StateWords;
+  alignas(MTStateAlignment) static MTStateBlock StateWords;
 };
 
 // The generator as a process starts: not seeded, seed word 0.

@@ -41,10 +41,28 @@ bool ShouldRetry(int fd, short events) {
 }
 
 // The outcome of a write that stopped short: the count written and why. A call that took nothing
-// without an error would be made for ever, so it fails as EIO does. Out of line and cold, so that
-// a whole write's return is no more than its count.
-[[gnu::noinline, gnu::cold]] IoOutcome StoppedWrite(std::int32_t written, ssize_t put) {
+// without an error would be made for ever, so it fails as EIO does.
+IoOutcome StoppedWrite(std::int32_t written, ssize_t put) {
   return MakeIoOutcome(written, TranslateErrno(put < 0 ? errno : EIO));
+}
+
+// The rest of a write whose first call did not take every byte (`put` is what it returned): the
+// calls go on after a short count, an interrupted call and a wait on a non-blocking descriptor,
+// until every byte is written or the system fails. Out of line and cold: every write-out of a
+// buffer is one call that takes it all.
+[[gnu::noinline, gnu::cold]] IoOutcome WriteRest(int fd, const char* first, const char* end,
+                                                 ssize_t put) {
+  // The loop moves a pointer rather than a count, and the count written comes from it once.
+  const char* next = first;
+  for (;;) {
+    if (put > 0) {
+      next += put;
+    } else if (put == 0 || !ShouldRetry(fd, POLLOUT)) {
+      return StoppedWrite(static_cast<std::int32_t>(next - first), put);
+    }
+    if (next >= end) return MakeIoOutcome(static_cast<std::int32_t>(next - first), 0);
+    put = write(fd, next, static_cast<size_t>(end - next));
+  }
 }
 
 }  // namespace
@@ -58,23 +76,15 @@ IoOutcome ReadFrom(Handle handle, void* buffer, std::int32_t capacity) {
   }
 }
 
-// The loop moves a pointer rather than a count, and the count written comes from it once, at the
-// end: every write-out of a buffer runs this loop, and a counter kept beside the pointer would
-// cost it a register.
+// The common case first: one call that takes every byte.
 IoOutcome WriteTo(Handle handle, const void* bytes, std::int32_t count) {
   const int fd = static_cast<int>(handle);
   const auto* const first = static_cast<const char*>(bytes);
-  const char* next = first;
-  const char* const end = first + count;
-  while (next < end) {
-    const ssize_t put = write(fd, next, static_cast<size_t>(end - next));
-    if (put > 0) {
-      next += put;
-    } else if (put >= 0 || !ShouldRetry(fd, POLLOUT)) {
-      return StoppedWrite(static_cast<std::int32_t>(next - first), put);
-    }
-  }
-  return MakeIoOutcome(static_cast<std::int32_t>(next - first), 0);
+  if (count <= 0) return MakeIoOutcome(0, 0);
+  const ssize_t put = write(fd, first, static_cast<size_t>(count));
+  if (put == count) [[likely]]
+    return MakeIoOutcome(count, 0);
+  return WriteRest(fd, first, first + count, put);
 }
 
 }  // namespace randtable::platform

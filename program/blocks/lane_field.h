@@ -1,13 +1,14 @@
 // The number table's field, a 16-bit value right-aligned in TableFieldWidth columns (a longer
-// text whole), for the vector block paths: a formula in plain integer operations on 32-bit lanes,
+// text whole), for the vector block paths: a formula in plain integer operations on 16-bit lanes,
 // a vector of values at once. The statement path and the scalar block path write the same field
 // from the table of digit pairs (console/decimal_text.h); a vector unit has no lookup in a table
 // for each lane, so here the digits come from multiplications instead. The unit tests hold every
 // path to the statement path's bytes for every 16-bit value.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "program/blocks/lanes.h"
 #include "program/blocks/number_blocks.h"
@@ -21,24 +22,62 @@ static_assert(TableFieldWidth == 4,
 // The longest field: "-32768".
 inline constexpr std::int32_t TableFieldLongest = 6;
 
-// A field is 4 to 6 bytes ("-32768"), and with a trailer of up to 2 bytes at most 8: byte k in
-// bits 8k to 8k+7 of low (k < 4) or of high (k >= 4); the bytes past the end are 0.
-template <class Lanes>
-struct TableFieldText {
-  Lanes low;
-  Lanes high;
-  Lanes length;
+// floor(x / Divisor) for every x from 0 to Largest in a 16-bit lane, as a multiplication and a
+// shift: (x * Factor) >> Shift keeping the low 16 bits of the product (LowProduct), or the high
+// ones. The factor is 2^k / Divisor rounded up, which is exact when Largest times its excess over
+// 2^k / Divisor stays below 2^k / Divisor's unit.
+struct QuotientForm {
+  bool lowProduct = false;
+  std::uint32_t factor = 0;
+  std::uint32_t shift = 0;
 };
 
-// The constants of the field's formula. A caller keeps each of them in every lane of a read-only
-// table (SplatTable), whose list starts with these and may add the caller's own constants after
-// them: the number table's blocks read theirs from the same table. The multipliers of 16-bit
-// halves stand in both halves.
-inline constexpr std::uint32_t TableFieldConstants[] = {
-    0x000000FFU, 0x0000FF00U, 0x00FFFFFFU, 0x00FF0000U, 0x0D0D0D0DU, 0x10101010U,
-    0x2DU,       0x30303030U, 0x30U,       10000U,      9999U,       999U,
-    100U,        99U,         0x00670067U, 0x000A000AU, 9U,          31U,
-    4U,          5243U,       53688U,      8U};
+constexpr QuotientForm QuotientFormOf(std::uint32_t divisor, std::uint32_t largest,
+                                      bool lowProduct) {
+  for (std::uint32_t k = lowProduct ? 0 : 16; k < 32; ++k) {
+    const std::uint64_t power = std::uint64_t{1} << k;
+    const std::uint64_t factor = (power + divisor - 1) / divisor;
+    const std::uint64_t excess = factor * divisor - power;
+    const bool exact = largest * excess < power;
+    const bool fits = lowProduct ? largest * factor < 0x10000U : factor < 0x10000U;
+    if (exact && fits) {
+      return {lowProduct, static_cast<std::uint32_t>(factor), k - (lowProduct ? 0 : 16)};
+    }
+  }
+  return {};
+}
+
+// The form a unit takes: x86's has a multiplication that keeps the high halves; the others keep
+// the low one where its product fits, as their high halves cost three instructions.
+constexpr QuotientForm QuotientFor(std::uint32_t divisor, std::uint32_t largest) {
+  const QuotientForm low = QuotientFormOf(divisor, largest, true);
+  if (!IsX86 && low.factor != 0) return low;
+  return QuotientFormOf(divisor, largest, false);
+}
+
+// The quotients that the field takes: the hundreds of a magnitude (at most 32768), the hundreds
+// of those, and the tens of a number below 100.
+inline constexpr QuotientForm Hundreds = QuotientFor(100, 32768);
+inline constexpr QuotientForm TenThousands = QuotientFor(100, 327);
+inline constexpr QuotientForm Tens = QuotientFor(10, 99);
+static_assert(Hundreds.factor != 0 && TenThousands.factor != 0 && Tens.factor != 0);
+
+// The 16-bit constants of the field's formula. A caller keeps each of them in every lane of a
+// read-only table (SplatTable), whose list starts with these and may add the caller's own
+// constants after them.
+inline constexpr std::uint32_t TableFieldConstants[] = {Hundreds.factor,
+                                                        TenThousands.factor,
+                                                        Tens.factor,
+                                                        100U,
+                                                        2559U,
+                                                        0x3030U,
+                                                        0x2D2DU,
+                                                        0x0300U,
+                                                        0xFFF0U,
+                                                        13U,
+                                                        9U,
+                                                        4U,
+                                                        16U};
 
 // True when the list starts with the field's constants, in their order.
 template <const auto& Constants>
@@ -50,82 +89,96 @@ constexpr bool StartsWithFieldConstants() {
   return true;
 }
 
-// The field of each lane's value, a 16-bit value sign-extended to 32 bits, followed by
-// `trailerLength` (0 to 2) bytes of `trailer` (the number table's line end where one follows).
-// Its constants come from the table of the list Constants, which starts with TableFieldConstants.
-template <const auto& Constants, class Lanes>
-[[gnu::always_inline]] inline TableFieldText<Lanes> TableFieldOf(const Lanes& value,
-                                                                 const Lanes& trailer,
-                                                                 const Lanes& trailerLength) {
+// Each number's field as six columns right-aligned, two in each 16-bit piece (the first column in
+// the low byte): head (columns 0 and 1), middle (2 and 3), tail (4 and 5). The field is the last
+// `length` columns (4 to 6); skipBits are the bits of the columns before it (16, 8 or 0), negated
+// where the unit shifts right by negative counts (ShiftCountsNegated).
+template <class Halves>
+struct FieldPieces {
+  Halves head;
+  Halves middle;
+  Halves tail;
+  Halves skipBits;
+  Halves length;
+};
+
+// All ones where x > limit, else 0; x and limit below 2^15, compared as signed lanes, which every
+// vector unit has. (Not x < limit: a vector unit's compare takes the constant from memory only as
+// its second operand, and an "above" is the test whose constant comes second.)
+template <class Halves>
+[[gnu::always_inline]] inline Halves Above(const Halves& x, const Halves& limit) {
+  using SignedHalves = typename LaneViews<Halves>::SignedHalves;
+  return BitsAs<Halves>(BitsAs<SignedHalves>(x) > BitsAs<SignedHalves>(limit));
+}
+
+// The quotient of each lane's x in the form given, its factor from the table of Constants.
+template <QuotientForm Form, const auto& Constants, class Halves>
+[[gnu::always_inline]] inline Halves Quotient(const Halves& x) {
+  const auto factor = Splat<Halves, Constants, Form.factor>();
+  Halves product;
+  if constexpr (Form.lowProduct) {
+    product = x * factor;
+  } else {
+    product = MulHigh16(x, factor);
+  }
+  if constexpr (Form.shift != 0) product >>= Form.shift;
+  return product;
+}
+
+// The two digits of each lane's x below 100 side by side, the tens in the low byte: 256 x - 2559
+// tens is tens + 256 ones.
+template <const auto& Constants, class Halves>
+[[gnu::always_inline]] inline Halves DigitPair(const Halves& x) {
+  const Halves tens = Quotient<Tens, Constants>(x);
+  return (x << 8U) - tens * Splat<Halves, Constants, std::uint32_t{2559}>();
+}
+
+// The field of each lane's value, a 16-bit value. Its constants come from the table of the list
+// Constants, which starts with TableFieldConstants.
+template <const auto& Constants, class Halves>
+[[gnu::always_inline]] inline FieldPieces<Halves> FieldPiecesOf(const Halves& value) {
   static_assert(StartsWithFieldConstants<Constants>(), "the field's constants first");
   using C = std::uint32_t;
-  const auto sign = BitsAs<Lanes>(BitsAs<typename LaneViews<Lanes>::Signed>(value) >> 31);
-  const Lanes magnitude = (value ^ sign) - sign;  // 0 to 32768
-  // The five digits by multiplications of 16-bit values (exact up to 32768): the top one, then the
-  // other four as two pairs in the two 16-bit halves, then each pair's tens and ones, giving the
-  // four low digits in text order, one a byte.
-  const Lanes tenThousands = MulHigh16(magnitude, Splat<Lanes, Constants, C{53688}>()) >> 13U;
-  const Lanes lowFour = magnitude - Mul16(tenThousands, Splat<Lanes, Constants, C{10000}>());
-  const Lanes hundreds = MulHigh16(lowFour, Splat<Lanes, Constants, C{5243}>()) >> 3U;
-  const Lanes pairs =
-      hundreds | ((lowFour - Mul16(hundreds, Splat<Lanes, Constants, C{100}>())) << 16U);
-  const Lanes tens =
-      HalvesShiftedRight(Mul16(pairs, Splat<Lanes, Constants, C{0x00670067}>()), 10U);
-  const Lanes digits =
-      tens | ((pairs - Mul16(tens, Splat<Lanes, Constants, C{0x000A000A}>())) << 8U);
-  // Below 1000 the four low bytes are the whole field: the leading zeros become blanks, the
-  // last blank the sign of a negative value.
-  const Lanes above999 = Above(magnitude, Splat<Lanes, Constants, C{999}>());
-  const Lanes above99 = Above(magnitude, Splat<Lanes, Constants, C{99}>());
-  const Lanes above9 = Above(magnitude, Splat<Lanes, Constants, C{9}>());
-  Lanes blanks;
-  if constexpr (ShiftsEachLane<Lanes>) {
-    // Three blanks, one fewer for each digit past the first: a shift by 8 bits each.
-    const Lanes digitsPastFirst = Lanes{} - (above999 + above99 + above9);
-    blanks = Splat<Lanes, Constants, C{0x00FFFFFF}>() >> (digitsPastFirst << 3U);
+  using SignedHalves = typename LaneViews<Halves>::SignedHalves;
+  const auto hundred = Splat<Halves, Constants, C{100}>();
+  const auto negative = BitsAs<Halves>(BitsAs<SignedHalves>(value) >> 15);
+  const Halves magnitude = (value ^ negative) - negative;  // 0 to 32768
+  // The five digits: the hundreds and the last two, then the ten thousands and the two between.
+  const Halves hundreds = Quotient<Hundreds, Constants>(magnitude);
+  const Halves lastTwo = magnitude - hundreds * hundred;
+  const Halves tenThousands = Quotient<TenThousands, Constants>(hundreds);
+  const Halves middleTwo = hundreds - tenThousands * hundred;
+  // Which columns hold digits: column 1 from 10000 on, 2 from 1000, 3 from 100, 4 from 10.
+  const Halves zero{};
+  const Halves above9999 = Above(tenThousands, zero);
+  const Halves above999 = Above(hundreds, Splat<Halves, Constants, C{9}>());
+  const Halves above99 = Above(hundreds, zero);
+  const Halves above9 = above99 | Above(lastTwo, Splat<Halves, Constants, C{9}>());
+  // The four low columns: a digit is '0' plus it; a column before the digits holds a blank,
+  // '0' - 16 (its digit is 0), or the sign, '0' - 3, where the digits start right after it in a
+  // negative value. Each step stays within its byte.
+  const Halves signStep = negative & Splat<Halves, Constants, C{13}>();
+  const auto blank = Splat<Halves, Constants, C{0xFFF0}>();  // -16
+  const auto zeros = Splat<Halves, Constants, C{0x3030}>();
+  const Halves column2 = ~above999 & ((above99 & signStep) + blank);
+  const Halves column3 = ~above99 & ((above9 & signStep) + blank);
+  const Halves column4 = ~above9 & (signStep + blank);
+  FieldPieces<Halves> field;
+  field.middle = DigitPair<Constants>(middleTwo) + zeros + column2 + (column3 << 8U);
+  field.tail = DigitPair<Constants>(lastTwo) + zeros + column4;
+  // The head: column 1 the top digit from 10000 on ('-' + 3 is '0'), else the sign of a negative
+  // value from 1000 on; column 0 the sign of a negative value from 10000 on. Where a column is
+  // not part of the field its byte does not matter.
+  field.head = Splat<Halves, Constants, C{0x2D2D}>() + (tenThousands << 8U) +
+               (above9999 & Splat<Halves, Constants, C{0x0300}>());
+  // The head's columns in the field, as minus their count: 0, -1 or -2.
+  const Halves minusHead = above9999 + (negative & above999);
+  if constexpr (ShiftCountsNegated) {
+    field.skipBits = blank - (minusHead << 3U);
   } else {
-    blanks = (~above999 & Splat<Lanes, Constants, C{0x000000FF}>()) |
-             (~above99 & Splat<Lanes, Constants, C{0x0000FF00}>()) |
-             (~above9 & Splat<Lanes, Constants, C{0x00FF0000}>());
+    field.skipBits = (minusHead << 3U) + Splat<Halves, Constants, C{16}>();
   }
-  const Lanes lastBlank = blanks & ~(blanks >> 8U);
-  const Lanes lowText = digits + Splat<Lanes, Constants, C{0x30303030}>() -
-                        (blanks & Splat<Lanes, Constants, C{0x10101010}>()) +
-                        (lastBlank & sign & Splat<Lanes, Constants, C{0x0D0D0D0D}>());
-  // Longer fields have a head before those four bytes: the sign of a negative value from 1000
-  // on, then the top digit from 10000 on; the four bytes and the trailer follow the head.
-  const Lanes topDigit = Above(magnitude, Splat<Lanes, Constants, C{9999}>());
-  const Lanes headSign = sign & above999;
-  const Lanes topText = tenThousands + Splat<Lanes, Constants, C{0x30}>();
-  TableFieldText<Lanes> field;
-  if constexpr (ShiftsEachLane<Lanes>) {
-    const Lanes signBits = headSign & Splat<Lanes, Constants, C{8}>();  // 0 or 8
-    const Lanes head =
-        ((topText & topDigit) << signBits) | (headSign & Splat<Lanes, Constants, C{0x2D}>());
-    const Lanes headBits = signBits + (topDigit & Splat<Lanes, Constants, C{8}>());  // 0, 8, 16
-    field.low = head | (lowText << headBits);
-    // The bytes of lowText past the low word, none for a head of 0 bits (two shifts, so that no
-    // shift takes the whole width). 31 - headBits is 31 ^ headBits, as no bit of 0, 8 or 16
-    // borrows: the exclusive or takes its constant from memory, the subtraction from a register.
-    field.high =
-        ((lowText >> 1U) >> (headBits ^ Splat<Lanes, Constants, C{31}>())) | (trailer << headBits);
-    field.length = Splat<Lanes, Constants, C{TableFieldWidth}>() + (headBits >> 3U) + trailerLength;
-  } else {
-    // A unit without shifts by each lane's count puts each byte of the head in front in a step of
-    // its own, where that lane has it: the top digit, then the sign.
-    Lanes low = lowText;
-    Lanes high = trailer;
-    const auto putInFront = [&low, &high](const Lanes& where, const Lanes& byte) {
-      high = Select(where, (high << 8U) | (low >> 24U), high);
-      low = Select(where, (low << 8U) | byte, low);
-    };
-    putInFront(topDigit, topText);
-    putInFront(headSign, Splat<Lanes, Constants, C{0x2D}>());
-    field.low = low;
-    field.high = high;
-    field.length =
-        Splat<Lanes, Constants, C{TableFieldWidth}>() - topDigit - headSign + trailerLength;
-  }
+  field.length = Splat<Halves, Constants, C{TableFieldWidth}>() - minusHead;
   return field;
 }
 

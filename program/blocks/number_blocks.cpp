@@ -11,6 +11,7 @@
 #include "console/io_result.h"
 #include "platform/platform.h"
 #include "program/blocks/block_loop.h"
+#include "program/blocks/lane_twist.h"
 #include "random/mt19937.h"
 
 // The paths this build has. A vector path's functions carry the target of its unit where the
@@ -69,13 +70,14 @@ constexpr bool HasVector32 = false;
 // unit.
 #if defined(RANDTABLE_HAS_SCALAR)
 [[gnu::noinline]] BlockRun RunScalarBlocks(TextChannel& f, const Answers& answers) {
-  return RunBlocks<std::uint32_t, false>(f, answers, MT19937::Twist);
+  return RangeSize(answers) < 0 ? RunBlocks<std::uint32_t, true>(f, answers, MT19937::Twist)
+                                : RunBlocks<std::uint32_t, false>(f, answers, MT19937::Twist);
 }
 #endif
 
 #if defined(RANDTABLE_HAS_VECTOR16)
 [[RANDTABLE_VECTOR16_TARGET gnu::noinline]] void TwistVector16(MTStateBlock& words) {
-  TwistInPlace(words);
+  blocks::TwistLanes<blocks::Lanes16>(words);
 }
 
 [[RANDTABLE_VECTOR16_TARGET gnu::noinline]] BlockRun RunVector16Blocks(TextChannel& f,
@@ -87,7 +89,7 @@ constexpr bool HasVector32 = false;
 
 #if defined(RANDTABLE_HAS_VECTOR32)
 [[RANDTABLE_VECTOR32_TARGET gnu::noinline]] void TwistVector32(MTStateBlock& words) {
-  TwistInPlace(words);
+  blocks::TwistLanes<blocks::Lanes32>(words);
 }
 
 [[RANDTABLE_VECTOR32_TARGET gnu::noinline]] BlockRun RunVector32Blocks(TextChannel& f,

@@ -16,8 +16,9 @@ namespace randtable {
 // The table's field width, which every path writes.
 inline constexpr std::int32_t TableFieldWidth = 4;
 
-// The numbers of a block: a block path works on whole blocks, and the numbers short of one at the
-// end go through the statements.
+// The numbers of the smallest block, the scalar path's and a 16-byte unit's (AVX2's holds 16): a
+// block path works on whole blocks, and the numbers short of one at the end go through the
+// statements.
 inline constexpr std::int32_t NumberBlockSize = 8;
 
 // The statement whose write-out failed: none, a number's or a line end's.

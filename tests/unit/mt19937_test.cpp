@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -76,6 +78,28 @@ TEST(MT19937Test, RunsOfStateWordsTemperedGiveTheWordsOfSingleDraws) {
     EXPECT_EQ(before, Reference(start.seed, start.drawsBefore));
     EXPECT_EQ(words, expected) << "seed " << start.seed << ", " << start.drawsBefore
                                << " draws before, then seed " << start.seedOfRun;
+  }
+}
+
+TEST(MT19937Test, EveryFormOfTheTwistMakesTheSameBlocks) {
+  // Blocks of the standard generator's words, each twisted three times each way.
+  std::mt19937 source(2024);
+  for (int block = 0; block < 4; ++block) {
+    alignas(MTStateAlignment) MTStateBlock inPlace;
+    alignas(MTStateAlignment) MTStateBlock inPairs;
+    alignas(MTStateAlignment) MTStateBlock inWords;
+    for (std::uint32_t& word : inPlace) word = static_cast<std::uint32_t>(source());
+    std::copy(std::begin(inPlace), std::end(inPlace), std::begin(inPairs));
+    std::copy(std::begin(inPlace), std::end(inPlace), std::begin(inWords));
+    for (int twist = 1; twist <= 3; ++twist) {
+      TwistInPlace(inPlace);
+      TwistInPairs(inPairs);
+      TwistInWords(inWords);
+      EXPECT_TRUE(std::equal(std::begin(inPlace), std::end(inPlace), std::begin(inPairs)))
+          << "in pairs: block " << block << ", twist " << twist;
+      EXPECT_TRUE(std::equal(std::begin(inPlace), std::end(inPlace), std::begin(inWords)))
+          << "in words: block " << block << ", twist " << twist;
+    }
   }
 }
 

@@ -130,8 +130,9 @@ const std::vector<std::pair<std::int16_t, std::int16_t>> Ranges = {
     {0, -1}};
 
 TEST_F(TablePathsTest, BlocksWriteWhatStatementsWriteForEveryLayout) {
-  // Counts about a block, and every count per line from past the count's negative to past it.
-  for (const std::int32_t count : {8, 9, 17, 40}) {
+  // Counts about a block of 8 and of 16, and every count per line from past the count's negative
+  // to past it.
+  for (const std::int32_t count : {8, 9, 15, 16, 17, 31, 33, 40}) {
     for (std::int32_t perLine = -count - 1; perLine <= count + 1; ++perLine) {
       if (perLine == 0) continue;
       for (const auto& [lower, upper] : Ranges) {
@@ -157,22 +158,19 @@ TEST_F(TablePathsTest, BlocksWriteWhatStatementsWriteForLongRuns) {
 }
 
 TEST_F(TablePathsTest, EveryBlockPathWritesTheFieldOfEverySixteenBitValue) {
-  // A table of one value: eight fields with a line end after the third and the sixth, against the
-  // field as printf makes it.
+  // A table of one value: sixteen fields, a block of every path, with a line end after every
+  // third, against the field as printf makes it.
+  constexpr std::int32_t Count = 16;
   for (const TablePath path : BlockPaths()) {
     for (std::int32_t value = -32768; value <= 32767; ++value) {
       char field[8];
       std::snprintf(field, sizeof field, "%4d", static_cast<int>(value));
-      std::string line = field;
-      line += field;
-      line += field;
-      std::string expected = line;
-      expected += "\r\n";
-      expected += line;
-      expected += "\r\n";
-      expected += field;
-      expected += field;
-      const Outcome run = RunTable({AnswersOf(8, 3, value, value)}, path);
+      std::string expected;
+      for (std::int32_t position = 1; position <= Count; ++position) {
+        expected += field;
+        if (position % 3 == 0) expected += "\r\n";
+      }
+      const Outcome run = RunTable({AnswersOf(Count, 3, value, value)}, path);
       std::string written;
       for (const std::string& write : run.writes) written += write;
       Differences.Note(std::string(TablePathName(path)) + ", value " + std::to_string(value) +
@@ -193,10 +191,12 @@ TEST_F(TablePathsTest, WhereBlocksMayNotWriteStatementsRun) {
 }
 
 TEST_F(TablePathsTest, AFailedWriteAtEveryPositionEndsAsTheStatementPathEnds) {
-  // Layouts whose write-outs fall in numbers and in line ends, of fields of 4 to 6 bytes.
+  // Layouts whose write-outs fall in numbers and in line ends, of fields of 4 to 6 bytes, with
+  // limits in order and reversed.
   const Layout layouts[] = {{2000, 16, -32768, 32767}, {2000, 1, -32768, -32768},
                             {2000, 3, 1, 6},           {2000, 1, -32768, 32767},
-                            {700, 2, 10000, 10000},    {700, 5, -1000, -1000}};
+                            {700, 2, 10000, 10000},    {700, 5, -1000, -1000},
+                            {1500, 7, 32767, -32768},  {1500, -9, 10, 5}};
   for (const Layout& layout : layouts) {
     const Outcome whole = RunTable({layout}, TablePath::Statements);
     ASSERT_GT(whole.writes.size(), 2U);
